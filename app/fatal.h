@@ -1,0 +1,18 @@
+#pragma once
+#include <iosfwd>
+#include <string_view>
+
+namespace velkor {
+
+enum class FatalStream { Output, Error };
+
+// The one way a start-up failure ends the game: the message on its stream (flushed),
+// GLFW terminated when asked, a key press awaited when a person sits at the console,
+// and exit status 1.
+[[noreturn]] void fatalExit(FatalStream stream, std::string_view message, bool terminateGlfw = false);
+
+// Waits for a key press, but only when standard input is an interactive terminal,
+// so scripts and CI never hang.
+void waitForKeyIfInteractive();
+
+}  // namespace velkor

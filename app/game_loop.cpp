@@ -1,0 +1,233 @@
+#include "app/game_loop.h"
+
+#include "app/command_line.h"
+#include "app/fatal.h"
+#include "app/input.h"
+#include "app/match.h"
+#include "app/render_resources.h"
+#include "app/world_setup.h"
+#include "audio/sound_engine.h"
+#include "physics/bullet_physics.h"
+#include "physics/game_map_util.h"
+#include "render/frame_composition.h"
+#include "render/gl_debug_drawer.h"
+#include "render/ui_object.h"
+#include "scene/camera.h"
+#include "scene/scene_object.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velkor {
+
+namespace {
+
+GLFWwindow* window = nullptr;
+double mouseReferenceX = 0.0;
+double mouseReferenceY = 0.0;
+double previousFrameTime = 0.0;
+
+void onWindowResize(GLFWwindow*, int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+    updateViewportSize();
+    // A minimised window has no size: keep the old targets until it comes back.
+    if (viewportWidth > 0 && viewportHeight > 0) {
+        resizeSceneTargets();
+    }
+}
+
+void openWindow() {
+    if (glfwInit() == GLFW_FALSE) {
+        fatalExit(FatalStream::Error, "ERROR: Could not init glfw.");
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    // The scene depth is copied into the window, so the window's depth format must match it.
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_STENCIL_BITS, 8);
+    window = glfwCreateWindow(windowWidth, windowHeight, "Velkor", nullptr, nullptr);
+    if (window == nullptr) {
+        fatalExit(FatalStream::Error, "ERROR: Could not open window.", true);
+    }
+    glfwSetWindowSizeCallback(window, onWindowResize);
+    glfwMakeContextCurrent(window);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) {
+        fatalExit(FatalStream::Error, "ERROR: Could not init GLEW.", true);
+    }
+    // GLEW's start-up may leave a harmless error flag behind.
+    glGetError();
+}
+
+void createSoundEngine() {
+    soundEngine = audio::createSoundEngine();
+    if (soundEngine == nullptr) {
+        fatalExit(FatalStream::Error, "ERROR: irrklang sound Error.", true);
+    }
+}
+
+void setUpCursor() {
+    glfwSetCursorPos(window, windowWidth / 2, windowHeight / 2);
+    glfwSetKeyCallback(window, onKey);
+    glfwGetCursorPos(window, &mouseReferenceX, &mouseReferenceY);
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+}
+
+void detectPlayers() {
+    playerCount = 1;
+    if (glfwJoystickPresent(GLFW_JOYSTICK_1) == GLFW_TRUE) {
+        gamepadMode = true;
+        std::cout << "Gamepad detected: Use Gamepad input" << std::endl;
+        for (int joystick = GLFW_JOYSTICK_2; joystick <= GLFW_JOYSTICK_4; ++joystick) {
+            if (glfwJoystickPresent(joystick) == GLFW_TRUE) {
+                ++playerCount;
+            }
+        }
+        if (playerCount == 1) {
+            std::cout << "Only one gamepad detected. To play multiplayer please plug in 2-4 XBox like gamepads."
+                      << std::endl;
+        }
+        return;
+    }
+    gamepadMode = false;
+    std::cout << "No Gamepad detected: Use WASD and Mouse input for singleplayer test mode. "
+              << "To play multiplayer please plug in 2-4 XBox like gamepads." << std::endl;
+    if (!demoMode) {
+        glfwSetScrollCallback(window, onScroll);
+        glfwSetMouseButtonCallback(window, onMouseButton);
+    }
+}
+
+void readInput() {
+    if (demoMode) {
+        runDueEvents(gameClock->time);
+    } else if (gamepadMode) {
+        for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_4; ++joystick) {
+            if (joystick < playerCount && glfwJoystickPresent(joystick) == GLFW_TRUE) {
+                pollJoystick(joystick);
+            }
+        }
+    } else {
+        mouseLook(window, mouseReferenceX, mouseReferenceY);
+    }
+}
+
+void printFrameTime(double dt) {
+    if (renderSettings.showFrameTime) {
+        std::cout << "frametime: " << dt * 1000.0 << "ms" << "    = ~ " << 1.0 / dt << " fps" << std::endl;
+    }
+}
+
+void stepPhysics(double dt) {
+    physics->step(static_cast<float>(dt));
+    if (physics->debugDrawEnabled) {
+        physics->debugDrawer->setCamera(players[0].camera);
+        physics->dynamicsWorld->debugDrawWorld();
+        physics->debugDrawer->drawCollectedLines();
+    }
+}
+
+void runFrame() {
+    const double now = glfwGetTime();
+    const double dt = now - previousFrameTime;
+    previousFrameTime = now;
+
+    readInput();
+    printFrameTime(dt);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    updateFrame(static_cast<float>(dt));
+    // A minimised window has nothing to draw into; the game goes on regardless.
+    if (windowWidth > 0 && windowHeight > 0) {
+        renderFrame();
+    }
+    stepPhysics(dt);
+
+    glfwSwapBuffers(window);
+    glfwPollEvents();
+    glGetError();
+    if (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    }
+}
+
+void shutdown() {
+    soundEngine->drop();
+    soundEngine = nullptr;
+    releaseRenderResources();
+    delete Util::gameMapUtil;
+    Util::gameMapUtil = nullptr;
+    delete sceneRoot;
+    sceneRoot = nullptr;
+    delete gameClock;
+    gameClock = nullptr;
+    delete physics;
+    physics = nullptr;
+}
+
+}  // namespace
+
+void applyTimedEvent(const TimedEvent& event) {
+    if (event.size() < 2) {
+        return;
+    }
+    const float kind = event[1];
+    if (kind == static_cast<float>(TimedEventKind::ShowDigit) || kind == static_cast<float>(TimedEventKind::HideDigit)) {
+        scene::UIObject* digit = players[0].scoreDigits[0];
+        if (digit != nullptr) {
+            digit->setHidden(kind == static_cast<float>(TimedEventKind::HideDigit));
+        }
+        return;
+    }
+    if (kind == static_cast<float>(TimedEventKind::SwapCamera) && event.size() >= 3) {
+        const int slot = static_cast<int>(event[2]);
+        if (slot >= 0 && slot < maxPlayers) {
+            std::swap(players[0].camera, players[slot].camera);
+        }
+    }
+}
+
+void runDueEvents(float clockTime) {
+    while (!eventQueue.empty() && clockTime > eventQueue.front()[0]) {
+        const TimedEvent event = eventQueue.front();
+        eventQueue.pop_front();
+        applyTimedEvent(event);
+    }
+}
+
+int runGame(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    const CommandLine commandLine = parseCommandLine(args, std::cout);
+    if (commandLine.error) {
+        fatalExit(FatalStream::Output, *commandLine.error);
+    }
+    demoMode = commandLine.demoMode;
+    windowWidth = commandLine.windowWidth;
+    windowHeight = commandLine.windowHeight;
+
+    openWindow();
+    createSoundEngine();
+    setUpCursor();
+    previousFrameTime = glfwGetTime();
+    detectPlayers();
+    std::cout << "Game starting with " << playerCount << " Players" << std::endl;
+    updateViewportSize();
+    setupScene();
+    gameClock->time = 0.0f;
+
+    while (glfwWindowShouldClose(window) == GLFW_FALSE) {
+        runFrame();
+    }
+
+    shutdown();
+    glfwTerminate();
+    return 0;
+}
+
+}  // namespace velkor

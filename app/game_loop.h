@@ -1,0 +1,15 @@
+#pragma once
+#include "app/game_state.h"
+
+namespace velkor {
+
+// Start-up, the frame loop and shutdown; returns the exit status.
+int runGame(int argc, char** argv);
+
+// Applies one demo event to the player slots (unknown kinds and bad arguments do nothing).
+void applyTimedEvent(const TimedEvent& event);
+
+// Fires, in queue order, every event whose time the clock has passed (strictly).
+void runDueEvents(float clockTime);
+
+}  // namespace velkor

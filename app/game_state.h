@@ -1,0 +1,91 @@
+#pragma once
+// Process-wide game state: window and viewport sizes, players, modes, render switches,
+// the game clock and the demo's event queue. Touched only on the main thread.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace velkor::scene {
+class Camera;
+class Tank;
+class UIObject;
+}
+
+namespace velkor::audio {
+class SoundEngine;
+}
+
+namespace velkor {
+
+struct RenderSettings {
+    bool showFrameTime = false;
+    bool wireframe = false;
+    bool bilinearFiltering = true;
+    int mipmapMode = 2;  // 0 off, 1 nearest, 2 linear
+    bool shadows = false;
+    bool normalMapping = false;
+    bool frustumCulling = true;
+    bool ssao = true;
+    bool showCulledCount = false;
+    bool bloom = false;
+    bool depthOfField = true;
+};
+
+struct GameClock {
+    int period = 200;
+    float time = 0.0f;
+};
+
+// A demo event: time, kind and (optionally) an argument.
+using TimedEvent = std::vector<float>;
+
+enum class TimedEventKind { ShowDigit = 0, HideDigit = 1, SwapCamera = 2 };
+
+constexpr int scoreDigitCount = 11;
+constexpr int maxPlayers = 4;
+
+struct PlayerState {
+    scene::Camera* camera = nullptr;
+    scene::Tank* tank = nullptr;
+    std::int32_t score = 0;
+    std::int32_t killStreak = 0;
+    bool invertPitch = false;
+    float invertToggleCooldown = 0.0f;
+    std::array<scene::UIObject*, scoreDigitCount> scoreDigits{};
+    scene::UIObject* winnerSign = nullptr;
+    scene::UIObject* loserSign = nullptr;
+};
+
+extern int windowWidth;
+extern int windowHeight;
+extern int viewportWidth;
+extern int viewportHeight;
+extern int playerCount;
+extern bool demoMode;
+extern bool gamepadMode;
+extern bool matchRunning;
+extern audio::SoundEngine* soundEngine;
+extern GameClock* gameClock;
+extern std::deque<TimedEvent> eventQueue;
+extern std::array<PlayerState, maxPlayers> players;
+extern RenderSettings renderSettings;
+// Meshes skipped by view-frustum culling since the frame update last cleared it.
+extern std::int32_t culledMeshCount;
+
+struct ViewportSize {
+    int width;
+    int height;
+};
+
+// One player uses the whole window, two split it in height, three and four in quarters.
+ViewportSize viewportSizeFor(int windowWidth, int windowHeight, int playerCount);
+
+// Applies the rule above to the globals.
+void updateViewportSize();
+
+// Puts every global back to its start value (used by tests and at start-up).
+void resetGameState();
+
+}  // namespace velkor

@@ -1,0 +1,31 @@
+#pragma once
+// Keyboard, mouse and gamepad input, and the render switches the function keys flip.
+
+struct GLFWwindow;
+
+namespace velkor {
+
+namespace scene {
+class Camera;
+class Tank;
+}
+
+void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+void onScroll(GLFWwindow* window, double xoffset, double yoffset);
+void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+
+// Maps one joystick's axes and buttons (in the layout described in input.cpp) onto a tank and camera.
+void pollGamepad(const float* axes, int axisCount, const unsigned char* buttons, int buttonCount,
+                 scene::Tank* tank, scene::Camera* camera);
+// Reads joystick `joystick` (standard gamepad mapping where GLFW knows the pad, raw arrays
+// otherwise) and polls it for player slot `joystick`.
+void pollJoystick(int joystick);
+
+// Turns player 0's camera by the cursor's offset from the reference point and re-centres it.
+void mouseLook(GLFWwindow* window, double referenceX, double referenceY);
+
+void toggleShadows();
+void toggleNormalMapping();
+void toggleBloom();
+
+}  // namespace velkor

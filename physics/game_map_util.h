@@ -1,0 +1,44 @@
+#pragma once
+// The arena's bookkeeping: spawn transforms, the tanks that compete for them, and the pool of
+// items that are currently off the field.
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <random>
+#include <vector>
+
+namespace velkor::scene {
+class Item;
+class Tank;
+}
+
+namespace Util {
+
+class GameMapUtil {
+public:
+    GameMapUtil();
+    virtual ~GameMapUtil() = default;
+
+    void addTank(velkor::scene::Tank* tank);
+    void addSpawnPoint(glm::mat4 transform);
+    void addIdleItem(velkor::scene::Item* item);
+    // Removes and returns an item chosen uniformly at random.
+    velkor::scene::Item* takeRandomIdleItem();
+    // Removes and returns the item at `position`; later items move one place forward.
+    velkor::scene::Item* takeIdleItemAt(std::size_t position);
+    // The spawn transform whose nearest tank is farthest away; `out` unchanged without spawns.
+    glm::mat4& farthestSpawnPoint(glm::mat4& out) const;
+
+    std::vector<velkor::scene::Item*> idleItems;
+    std::vector<glm::mat4> spawnPoints;
+    std::vector<velkor::scene::Tank*> tanks;
+
+private:
+    std::mt19937 rng_;
+};
+
+// The arena of the running game (created by the scene set-up).
+extern GameMapUtil* gameMapUtil;
+
+}  // namespace Util

@@ -1,0 +1,29 @@
+#pragma once
+namespace velkor {
+
+struct ScreenRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Player i's screen region in window pixels (origin bottom-left).
+ScreenRect playerRegion(int player, int playerCount, int windowWidth, int windowHeight);
+
+struct BlitRect {
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+};
+
+// Where the scene depth of player i is copied in the window.
+BlitRect depthBlitDestination(int player, int playerCount, int windowWidth, int windowHeight);
+
+void setPlayerViewport(int player);
+void blitSceneDepth(int player);
+// Draws every player's viewport.
+void renderFrame();
+
+}  // namespace velkor

@@ -1,0 +1,52 @@
+#pragma once
+// Feeds a program the lights registered with it, as three 1-D float textures, and renders
+// the shadow maps of its directional lights.
+
+#include "render/gl_handle.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace velkor {
+
+class ShaderProgram;
+namespace scene {
+class SceneObject;
+}
+
+struct LightRecord {
+    glm::vec3 position{0.0f};
+    glm::vec3 color{0.0f};
+    float attenuation = 0.0f;  // exactly 0 marks a directional light
+    float coneAngle = 0.0f;    // degrees
+    glm::vec3 direction{0.0f};
+    GLuint shadowFramebuffer = 0;
+    GLuint shadowMap = 0;
+    glm::mat4 lightSpaceMatrix{1.0f};
+    std::int32_t index = -1;
+};
+
+class LightManager {
+public:
+    LightManager();
+    virtual ~LightManager();
+
+    void uploadLights(GLuint programId);
+    void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program);
+
+    std::vector<LightRecord*> lights;
+    gl::Texture lightPositionTexture;
+    gl::Texture lightColorTexture;
+    gl::Texture lightDirectionTexture;
+    std::unique_ptr<ShaderProgram> shadowProgram;
+};
+
+// Maps clip coordinates in [-1, 1] to texture coordinates in [0, 1].
+const glm::mat4& biasMatrix();
+// The sun's orthographic shadow projection (y flipped).
+const glm::mat4& shadowProjection();
+
+}  // namespace velkor

@@ -1,0 +1,69 @@
+#pragma once
+// A GPU particle emitter: transform-feedback ping-pong between two buffers, simulated once per
+// frame from the first viewport's draw, drawn as camera-facing quads in every viewport.
+
+#include "render/gl_handle.h"
+#include "scene/scene_object.h"
+
+#include <array>
+#include <cstdint>
+
+namespace velkor::scene {
+
+class ParticleSystem : public SceneObject {
+public:
+    ParticleSystem(ShaderProgram* updateProgram, ShaderProgram* renderProgram, const glm::mat4& localMatrix);
+    ~ParticleSystem() override;
+
+    // Emits for `seconds` (replacing any emission time left) and switches the system on.
+    void burst(float seconds);
+    // Emits from a fixed world position from now on.
+    void placeAt(glm::vec3 worldPosition);
+
+    void update(float dt) override;
+    void draw(ShaderProgram* program, Camera* camera) override;
+
+    float emissionTime = 0.0f;
+    bool active = false;
+    int readIndex = 0;
+    int particleCount = 1;
+    float generationAccumulator = 0.0f;
+    float frameTime = 0.0f;
+    float generationInterval = 0.0f;
+    glm::vec3 position{0.0f};
+    bool following = true;
+    bool updatedThisFrame = false;
+
+    // Emission settings, set by the owner after construction.
+    glm::vec3 direction{0.0f};
+    float angleOpen = 0.0f;
+    float minVelocity = 0.0f;
+    float maxVelocity = 0.0f;
+    float slowdownFactor = 0.0f;
+    glm::vec3 gravityVector{0.0f};
+    glm::vec3 startColor{0.0f};
+    glm::vec3 colorChange{0.0f};
+    float lifeMin = 0.0f;
+    float lifeRange = 0.0f;
+    float size = 0.0f;
+    std::int32_t numToGenerate = 0;
+
+    ShaderProgram* updateProgram;
+    ShaderProgram* renderProgram;
+
+private:
+    void simulate();
+    void computeBillboardAxes(const glm::mat4& projection, glm::vec3 eye, glm::vec3 target);
+
+    gl::TransformFeedback feedback_;
+    std::array<gl::Buffer, 2> buffers_;
+    std::array<gl::VertexArray, 2> vertexArrays_;
+    gl::Query primitivesQuery_;
+    gl::Texture texture_;
+    glm::mat4 projection_{1.0f};
+    glm::mat4 view_{1.0f};
+    glm::vec3 quad1_{0.0f};
+    glm::vec3 quad2_{0.0f};
+};
+
+}  // namespace velkor::scene

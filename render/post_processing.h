@@ -1,0 +1,34 @@
+#pragma once
+#include <GL/glew.h>
+#include <glm/glm.hpp>
+
+#include <array>
+
+namespace velkor {
+
+class ShaderProgram;
+namespace scene {
+class Camera;
+}
+
+extern ShaderProgram* ssaoProgram;
+extern GLuint ssaoKernelBuffer;
+extern GLuint ssaoTexture;
+extern GLuint ssaoBlurTexture;
+
+// The 32 SSAO sample vectors (MT19937 seeded with 42); the same on every run.
+std::array<glm::vec4, 32> makeSsaoKernel();
+
+struct GroupCounts {
+    int x;
+    int y;
+};
+// Work groups over the window for a tile size (16 for SSAO and bloom, 32 for the bloom blur).
+GroupCounts computeGroups(int windowWidth, int windowHeight, int tile);
+
+void setupPostProcessing();
+void runSsaoPasses(scene::Camera* camera);
+void runBloomPasses();
+void runComputePass(ShaderProgram* program, int groupsX, int groupsY, int groupsZ);
+
+}  // namespace velkor

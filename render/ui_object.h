@@ -1,0 +1,40 @@
+#pragma once
+// One textured, alpha-blended overlay rectangle hung below a player's camera. It draws only in
+// the viewport whose camera is the one currently stored in its player's slot.
+
+#include "render/gl_handle.h"
+#include "scene/scene_object.h"
+
+#include <string>
+
+namespace velkor::scene {
+
+class UIObject : public SceneObject {
+public:
+    UIObject(const glm::mat4& localMatrix, ShaderProgram* program, Camera** cameraSlot,
+             const std::string& imagePath, float width, float height, float centerX, float centerY);
+    ~UIObject() override;
+
+    void setHidden(bool value) { hidden = value; }
+    void drawDepth(ShaderProgram* program) override;
+    void draw(ShaderProgram* program, Camera* camera) override;
+
+    Camera** cameraSlot;
+    ShaderProgram* program;
+    bool hidden = true;
+
+private:
+    gl::VertexArray vertexArray_;
+    gl::Buffer positionBuffer_;
+    gl::Buffer texCoordBuffer_;
+    gl::Buffer indexBuffer_;
+    gl::Texture texture_;
+};
+
+class Crosshair : public UIObject {
+public:
+    Crosshair(const glm::mat4& localMatrix, ShaderProgram* program, Camera** cameraSlot);
+    ~Crosshair() override;
+};
+
+}  // namespace velkor::scene

@@ -1,0 +1,62 @@
+#pragma once
+// The scene tree: every updated or drawn thing is a node. A node owns its children.
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velkor {
+class ShaderProgram;
+}
+
+namespace velkor::scene {
+
+class Camera;
+
+class SceneObject {
+public:
+    explicit SceneObject(const glm::mat4& localMatrix);
+    virtual ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    // Standard bodies: update refreshes the world matrix and updates the children;
+    // drawDepth and draw pass on to the children. Pre-order, children in list order.
+    virtual void update(float dt);
+    virtual void drawDepth(ShaderProgram* program);
+    virtual void draw(ShaderProgram* program, Camera* camera);
+    virtual void applyTextureFilters();
+    virtual void updateWorldMatrix();
+
+    // Takes ownership of the child and hangs it below this node.
+    void addChild(SceneObject* child);
+    // Unhooks the child (first matching entry) without deleting it; the caller owns it again.
+    void removeChild(SceneObject* child);
+
+    glm::vec3 worldPosition() const { return glm::vec3(worldMatrix[3]); }
+
+    glm::mat4 localMatrix;
+    glm::mat4 worldMatrix;
+    std::string name = "SceneObject";
+    std::vector<std::unique_ptr<SceneObject>> children;
+    SceneObject* parent = nullptr;
+
+protected:
+    void updateChildren(float dt);
+    void drawChildrenDepth(ShaderProgram* program);
+    void drawChildren(ShaderProgram* program, Camera* camera);
+};
+
+// The top of the tree; hands the viewing camera's matrices to the program before drawing.
+class RootObject : public SceneObject {
+public:
+    explicit RootObject(std::vector<ShaderProgram*> shadowPrograms);
+    void draw(ShaderProgram* program, Camera* camera) override;
+
+    Camera* activeCamera = nullptr;
+    std::vector<ShaderProgram*> shadowPrograms;
+};
+
+}  // namespace velkor::scene
