@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
 private:
     std::mt19937 rng_;
 };
+
+// The position in `spawnPoints` of the spawn transform whose nearest tank is farthest away
+// (distance in three dimensions; ties keep the earlier one; without tanks the first one).
+// No value without spawn points.
+std::optional<std::size_t> farthestSpawnIndex(const std::vector<glm::mat4>& spawnPoints,
+                                              const std::vector<glm::vec3>& tankPositions);
 
 // The arena of the running game (created by the scene set-up).
 extern GameMapUtil* gameMapUtil;
