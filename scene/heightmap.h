@@ -1,0 +1,63 @@
+#pragma once
+// The ground of the arena: a grid of triangles raised by a grey-scale height image, drawn with
+// a tiled ground texture, normal and bump maps, and the same triangles as a static collision mesh.
+// The terrain is the motion state of its own body.
+
+#include "physics/terrain_collision.h"
+#include "render/gl_handle.h"
+#include "scene/material.h"
+#include "scene/scene_object.h"
+#include "scene/terrain_grid.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace velkor::scene {
+
+class Heightmap : public SceneObject, public btMotionState {
+public:
+    // Reads the height image; a height image that cannot be read ends start-up.
+    Heightmap(const glm::mat4& localMatrix, ShaderProgram* program, const std::string& heightImagePath,
+              float textureRepeat, float sizeX, float maxHeight, float sizeZ, btDiscreteDynamicsWorld* world);
+    // Builds the terrain from heights at hand (at least 2 x 2 samples).
+    Heightmap(const glm::mat4& localMatrix, ShaderProgram* program, const HeightSamples& heights,
+              const TerrainSize& size, btDiscreteDynamicsWorld* world);
+    ~Heightmap() override;
+
+    void draw(ShaderProgram* program, Camera* camera) override;
+    void drawDepth(ShaderProgram* program) override;
+    void applyTextureFilters() override;
+
+    void getWorldTransform(btTransform& out) const override;
+    void setWorldTransform(const btTransform& in) override;
+
+    GLsizei indexCount() const { return indexCount_; }
+    btRigidBody* body() const { return collision_->body(); }
+
+    ShaderProgram* program;
+    btDiscreteDynamicsWorld* world;
+    Material material;
+
+private:
+    void loadTextures();
+    void uploadMesh(const TerrainGrid& grid);
+    void drawMesh() const;
+
+    gl::VertexArray vertexArray_;
+    // Positions, texture coordinates, normals, tangents, bitangents, indices.
+    std::array<gl::Buffer, 6> buffers_;
+    GLsizei indexCount_ = 0;
+    gl::Texture diffuseTexture_;
+    gl::Texture normalTexture_;
+    gl::Texture bumpTexture_;
+    std::unique_ptr<TerrainCollision> collision_;
+};
+
+// The height image of a terrain, or the end of start-up with an "ERROR: " line when it cannot
+// be read or has fewer than 2 x 2 pixels.
+HeightSamples loadHeightSamplesOrExit(const std::string& path);
+
+}  // namespace velkor::scene

@@ -1,0 +1,107 @@
+#include "physics/bullet_physics.h"
+#include "scene/heightmap.h"
+#include "tests/support/gl_context.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
+#include <memory>
+
+using velkor::BulletPhysics;
+using velkor::scene::HeightSamples;
+using velkor::scene::makeHeightSamples;
+using velkor::scene::Heightmap;
+using velkor::scene::TerrainSize;
+
+namespace {
+
+// A falling body with its own shape and motion state, taken out of the world at the end.
+struct FallingBody {
+    FallingBody(btDiscreteDynamicsWorld* world, std::unique_ptr<btCollisionShape> bodyShape, btVector3 start)
+        : world(world), shape(std::move(bodyShape)) {
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(1.0f, inertia);
+        motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), start));
+        body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, motion.get(), shape.get(), inertia));
+        world->addRigidBody(body.get());
+    }
+    ~FallingBody() { world->removeRigidBody(body.get()); }
+
+    btDiscreteDynamicsWorld* world;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+};
+
+class HeightmapTest : public ::testing::Test {
+protected:
+    void runSeconds(float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            physics.step(1.0f / 60.0f);
+        }
+    }
+
+    velkor::test::GlContext context;
+    BulletPhysics physics;
+};
+
+TEST_F(HeightmapTest, BodyDroppedOnRaisedGroundRestsOnItsSurface) {
+    // Level ground at grey 128, the whole terrain lowered by 3.
+    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), glm::vec3(0, -3, 0));
+    Heightmap terrain(placement, nullptr, makeHeightSamples(16, 16, [](int, int) { return 128; }),
+                      TerrainSize{10.0f, 64.0f, 20.0f, 64.0f}, physics.dynamicsWorld.get());
+    EXPECT_EQ(terrain.indexCount(), 6 * 15 * 15);
+    EXPECT_EQ(terrain.body()->getUserPointer(), &terrain);
+
+    FallingBody ball(physics.dynamicsWorld.get(), std::make_unique<btSphereShape>(1.0f), btVector3(4, 30, -7));
+    runSeconds(5.0f);
+    const btVector3 at = ball.body->getCenterOfMassPosition();
+    EXPECT_NEAR(at.y(), -3.0f + 20.0f * 128.0f / 255.0f + 1.0f, 0.05f);
+    EXPECT_NEAR(ball.body->getLinearVelocity().length(), 0.0f, 0.05f);
+}
+
+TEST_F(HeightmapTest, BodyDroppedOnASlopeRestsOnTheSlopedTriangles) {
+    // Ground rising 0.1 along +x: grey value = column, 1 unit a column, height 0.1 a grey step.
+    const TerrainSize size{1.0f, 64.0f, 25.5f, 64.0f};
+    Heightmap terrain(glm::mat4(1.0f), nullptr, makeHeightSamples(64, 64, [](int, int column) { return column; }), size,
+                      physics.dynamicsWorld.get());
+    FallingBody box(physics.dynamicsWorld.get(), std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)),
+                    btVector3(5.0f, 8.0f, 3.0f));
+    runSeconds(6.0f);
+    const btVector3 at = box.body->getCenterOfMassPosition();
+    // Column at x is x + 32; the box's centre stands half its side off the plane, along its normal.
+    const float ground = 0.1f * (at.x() + 32.0f);
+    EXPECT_NEAR(at.y(), ground + 0.5f * std::sqrt(1.0f + 0.01f), 0.05f);
+    EXPECT_NEAR(at.x(), 5.0f, 0.5f);
+}
+
+TEST_F(HeightmapTest, CollisionMeshTakesTheTerrainsPlacement) {
+    const glm::mat4 placement =
+        glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(7, 2, -5)), 0.7f, glm::vec3(0, 1, 0));
+    Heightmap terrain(placement, nullptr, makeHeightSamples(4, 4, [](int, int) { return 0; }), TerrainSize{},
+                      physics.dynamicsWorld.get());
+    glm::mat4 fromBody(0.0f);
+    terrain.body()->getWorldTransform().getOpenGLMatrix(glm::value_ptr(fromBody));
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_NEAR(fromBody[column][row], placement[column][row], 1e-6f) << column << "," << row;
+        }
+    }
+
+    // Written back by the physics world, the transform lands in the world matrix only.
+    const glm::mat4 moved = glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3));
+    btTransform transform;
+    transform.setFromOpenGLMatrix(glm::value_ptr(moved));
+    terrain.setWorldTransform(transform);
+    EXPECT_EQ(terrain.worldMatrix, moved);
+    EXPECT_EQ(terrain.localMatrix, placement);
+}
+
+TEST(HeightmapLoading, UnreadableHeightImageEndsStartUp) {
+    EXPECT_EXIT(velkor::scene::loadHeightSamplesOrExit("content/no_such_heightmap.png"), ::testing::ExitedWithCode(1),
+                "ERROR: Could not load height map: content/no_such_heightmap.png");
+}
+
+}  // namespace
