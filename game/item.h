@@ -33,6 +33,10 @@ public:
     bool taken = false;
     float respawnDelay = 20.0f;
     float takenTime = 0.0f;
+
+private:
+    // Parks this item in the idle pool and puts a random idle item at its spot.
+    void replaceFromPool();
 };
 
 // The kind an item model stands for (None for any other path).

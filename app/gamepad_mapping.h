@@ -1,0 +1,48 @@
+#pragma once
+// Gamepads as the game reads them: six axes and the buttons in one fixed layout, whatever the
+// platform's raw joystick order, and what one frame of such a pad asks of a tank and camera.
+
+#include "app/key_bindings.h"
+
+#include <array>
+
+struct GLFWgamepadstate;
+
+namespace velkor {
+
+// Axis 0 left stick X, 1 left stick Y, 2 left trigger, 3 right stick Y, 4 right stick X,
+// 5 right trigger; button 0 south face, 1 east, 2 west, 3 north, 4 left shoulder,
+// 5 right shoulder, then back, start, guide, the stick clicks and the pad.
+struct GamepadFrame {
+    std::array<float, 6> axes{};
+    std::array<unsigned char, 15> buttons{};
+};
+
+// Puts a pad GLFW recognises (its standard gamepad state) into the layout above.
+GamepadFrame gamepadFrameFromState(const GLFWgamepadstate& state);
+
+// Pads with fewer axes or buttons than the game reads are not polled.
+constexpr int minimumGamepadAxes = 5;
+constexpr int minimumGamepadButtons = 6;
+
+struct GamepadPlayer {
+    bool invertPitch = false;
+    float invertToggleCooldown = 0.0f;
+};
+
+struct GamepadOutcome {
+    GamepadPlayer player;
+    bool fire = false;
+    bool selfDestruct = false;
+    float yawDelta = 0.0f;
+    float pitchDelta = 0.0f;
+    DriveRequest drive;
+};
+
+// One frame of a pad: south flips the pitch inversion (at most every half second), the right
+// shoulder fires, the left shoulder blows up a living tank, the right stick turns the camera
+// and the left stick drives. No dead zone.
+GamepadOutcome readGamepad(const float* axes, const unsigned char* buttons, GamepadPlayer player,
+                           const DriveLimits& limits, bool tankDead);
+
+}  // namespace velkor

@@ -1,0 +1,242 @@
+#include "app/input.h"
+
+#include "app/game_state.h"
+#include "app/gamepad_mapping.h"
+#include "app/key_bindings.h"
+#include "app/match.h"
+#include "app/render_resources.h"
+#include "app/render_switches.h"
+#include "game/tank.h"
+#include "render/light.h"
+#include "render/shader_program.h"
+#include "scene/camera.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <iostream>
+
+namespace velkor {
+
+namespace {
+
+constexpr double mouseTurnRate = 0.001;
+
+scene::ThirdPersonCam* orbitCamera(scene::Camera* camera) {
+    return dynamic_cast<scene::ThirdPersonCam*>(camera);
+}
+
+DriveLimits driveLimitsOf(const scene::Tank& tank) {
+    return {tank.steeringFactor, tank.maxForwardForce, tank.maxReverseForce};
+}
+
+void setDrive(scene::Tank& tank, DriveRequest request) {
+    tank.engineForce = request.engineForce;
+    tank.steering = request.steering;
+}
+
+void driveWithKey(scene::Tank& tank, int key, int action) {
+    const DriveRequest current{tank.engineForce, tank.steering};
+    setDrive(tank, applyDriveKey(current, driveLimitsOf(tank), key, action));
+}
+
+void setMainProgramInt(const char* uniform, bool value) {
+    glUniform1i(glGetUniformLocation(mainProgram->id, uniform), value ? 1 : 0);
+}
+
+// The GL side of a switch change; the program is made current first so its lights are uploaded.
+void applySwitchEffect(SwitchEffect effect) {
+    if (effect == SwitchEffect::None || mainProgram == nullptr) {
+        return;
+    }
+    mainProgram->use();
+    switch (effect) {
+    case SwitchEffect::PolygonMode:
+        glPolygonMode(GL_FRONT_AND_BACK, renderSettings.wireframe ? GL_LINE : GL_FILL);
+        break;
+    case SwitchEffect::TextureFilters:
+        if (sceneRoot != nullptr) {
+            sceneRoot->applyTextureFilters();
+        }
+        break;
+    case SwitchEffect::ShadowUniform:
+        setMainProgramInt("doShadowing", renderSettings.shadows);
+        break;
+    case SwitchEffect::NormalMapUniform:
+        setMainProgramInt("doNormalMapping", renderSettings.normalMapping);
+        break;
+    case SwitchEffect::DepthOfFieldUniform:
+        setMainProgramInt("depthOfField", renderSettings.depthOfField);
+        break;
+    case SwitchEffect::None:
+        break;
+    }
+}
+
+void printHelp() {
+    for (const char* line : helpLines()) {
+        std::cout << line << std::endl;
+    }
+}
+
+void pressSwitchKey(int key) {
+    if (key == GLFW_KEY_F1) {
+        printHelp();
+        return;
+    }
+    const auto change = applySwitchKey(key, renderSettings);
+    if (change) {
+        std::cout << change->line << std::endl;
+        applySwitchEffect(change->effect);
+    }
+}
+
+// Flips a switch the way its function key does, without the console line.
+void toggleSwitch(int key) {
+    const auto change = applySwitchKey(key, renderSettings);
+    if (change) {
+        applySwitchEffect(change->effect);
+    }
+}
+
+void toggleHeadlights() {
+    for (int slot = 0; slot < playerCount; ++slot) {
+        scene::Tank* tank = players[slot].tank;
+        if (tank == nullptr) {
+            continue;
+        }
+        for (scene::Light* light : tank->headlights) {
+            if (light != nullptr) {
+                light->toggle();
+            }
+        }
+    }
+}
+
+void runPlayerKey(KeyCommand command, int key, int action) {
+    scene::Tank* tank = players[0].tank;
+    if (tank == nullptr) {
+        return;
+    }
+    switch (command) {
+    case KeyCommand::Drive:
+        driveWithKey(*tank, key, action);
+        break;
+    case KeyCommand::SetKind:
+        tank->setKind(kindForKey(key));
+        break;
+    case KeyCommand::Explode:
+        tank->explode();
+        break;
+    default:
+        break;
+    }
+}
+
+void applyGamepadOutcome(const GamepadOutcome& outcome, scene::Tank& tank, PlayerState& player,
+                         scene::ThirdPersonCam* camera) {
+    player.invertPitch = outcome.player.invertPitch;
+    player.invertToggleCooldown = outcome.player.invertToggleCooldown;
+    if (outcome.fire) {
+        tank.fireRequested = true;
+    }
+    if (outcome.selfDestruct) {
+        tank.selfDestruct();
+    }
+    if (camera != nullptr) {
+        camera->addYaw(outcome.yawDelta);
+        camera->addPitch(outcome.pitchDelta);
+    }
+    setDrive(tank, outcome.drive);
+}
+
+}  // namespace
+
+void onKey(GLFWwindow*, int key, int, int action, int) {
+    const KeyCommand command = keyCommandFor(key, action, KeyModes{gamepadMode, matchRunning, demoMode});
+    switch (command) {
+    case KeyCommand::Drive:
+    case KeyCommand::SetKind:
+    case KeyCommand::Explode:
+        runPlayerKey(command, key, action);
+        break;
+    case KeyCommand::Restart:
+        restartMatch();
+        break;
+    case KeyCommand::Switch:
+        pressSwitchKey(key);
+        break;
+    case KeyCommand::Headlights:
+        toggleHeadlights();
+        break;
+    case KeyCommand::None:
+        break;
+    }
+}
+
+void onScroll(GLFWwindow*, double, double yoffset) {
+    scene::ThirdPersonCam* camera = orbitCamera(players[0].camera);
+    if (matchRunning && camera != nullptr) {
+        camera->addDistance(static_cast<float>(yoffset / -3.0));
+    }
+}
+
+void onMouseButton(GLFWwindow*, int button, int action, int) {
+    if (matchRunning && button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS && players[0].tank != nullptr) {
+        players[0].tank->fireRequested = true;
+    }
+}
+
+void pollGamepad(const float* axes, int axisCount, const unsigned char* buttons, int buttonCount,
+                 scene::Tank* tank, scene::Camera* camera) {
+    if (!matchRunning || tank == nullptr || tank->player == nullptr || axes == nullptr || buttons == nullptr ||
+        axisCount < minimumGamepadAxes || buttonCount < minimumGamepadButtons) {
+        return;
+    }
+    PlayerState& player = *tank->player;
+    const GamepadPlayer before{player.invertPitch, player.invertToggleCooldown};
+    const GamepadOutcome outcome = readGamepad(axes, buttons, before, driveLimitsOf(*tank), tank->dead);
+    applyGamepadOutcome(outcome, *tank, player, orbitCamera(camera));
+}
+
+void pollJoystick(int joystick) {
+    PlayerState& slot = players[joystick];
+    GLFWgamepadstate state;
+    if (glfwJoystickIsGamepad(joystick) == GLFW_TRUE && glfwGetGamepadState(joystick, &state) == GLFW_TRUE) {
+        const GamepadFrame frame = gamepadFrameFromState(state);
+        pollGamepad(frame.axes.data(), static_cast<int>(frame.axes.size()), frame.buttons.data(),
+                    static_cast<int>(frame.buttons.size()), slot.tank, slot.camera);
+        return;
+    }
+    int axisCount = 0;
+    int buttonCount = 0;
+    const float* axes = glfwGetJoystickAxes(joystick, &axisCount);
+    const unsigned char* buttons = glfwGetJoystickButtons(joystick, &buttonCount);
+    pollGamepad(axes, axisCount, buttons, buttonCount, slot.tank, slot.camera);
+}
+
+void mouseLook(GLFWwindow* window, double referenceX, double referenceY) {
+    double x = 0.0;
+    double y = 0.0;
+    glfwGetCursorPos(window, &x, &y);
+    scene::ThirdPersonCam* camera = orbitCamera(players[0].camera);
+    if (camera != nullptr) {
+        camera->addYaw(static_cast<float>((referenceX - x) * mouseTurnRate));
+        camera->addPitch(static_cast<float>((referenceY - y) * mouseTurnRate));
+    }
+    glfwSetCursorPos(window, referenceX, referenceY);
+}
+
+void toggleShadows() {
+    toggleSwitch(GLFW_KEY_F6);
+}
+
+void toggleNormalMapping() {
+    toggleSwitch(GLFW_KEY_F7);
+}
+
+void toggleBloom() {
+    toggleSwitch(GLFW_KEY_F11);
+}
+
+}  // namespace velkor

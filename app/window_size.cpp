@@ -1,0 +1,17 @@
+#include "app/window_size.h"
+
+#include "app/game_state.h"
+
+#include <GLFW/glfw3.h>
+
+namespace velkor {
+
+WindowSize readWindowSize() {
+    WindowSize size{windowWidth, windowHeight};
+    if (GLFWwindow* window = glfwGetCurrentContext()) {
+        glfwGetWindowSize(window, &size.width, &size.height);
+    }
+    return size;
+}
+
+}  // namespace velkor

@@ -1,0 +1,103 @@
+#include "app/gamepad_mapping.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+using velkor::DriveLimits;
+using velkor::GamepadFrame;
+using velkor::GamepadOutcome;
+using velkor::GamepadPlayer;
+using velkor::readGamepad;
+
+namespace {
+
+TEST(GamepadFrame, PutsARecognisedPadIntoTheLayoutTheGameReads) {
+    GLFWgamepadstate state{};
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.1f;
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y] = 0.2f;
+    state.axes[GLFW_GAMEPAD_AXIS_RIGHT_X] = 0.3f;
+    state.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y] = 0.4f;
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+    state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = 0.5f;
+    state.buttons[GLFW_GAMEPAD_BUTTON_A] = GLFW_PRESS;
+    state.buttons[GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER] = GLFW_PRESS;
+    state.buttons[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] = GLFW_PRESS;
+
+    const GamepadFrame frame = velkor::gamepadFrameFromState(state);
+    EXPECT_FLOAT_EQ(frame.axes[0], 0.1f);  // left stick X
+    EXPECT_FLOAT_EQ(frame.axes[1], 0.2f);  // left stick Y
+    EXPECT_FLOAT_EQ(frame.axes[2], -1.0f); // left trigger
+    EXPECT_FLOAT_EQ(frame.axes[3], 0.4f);  // right stick Y
+    EXPECT_FLOAT_EQ(frame.axes[4], 0.3f);  // right stick X
+    EXPECT_FLOAT_EQ(frame.axes[5], 0.5f);  // right trigger
+    EXPECT_EQ(frame.buttons[0], GLFW_PRESS);  // south
+    EXPECT_EQ(frame.buttons[4], GLFW_RELEASE);  // left shoulder
+    EXPECT_EQ(frame.buttons[5], GLFW_PRESS);  // right shoulder
+    EXPECT_EQ(frame.buttons[GLFW_GAMEPAD_BUTTON_DPAD_LEFT], GLFW_PRESS);
+    EXPECT_GE(static_cast<int>(frame.axes.size()), velkor::minimumGamepadAxes);
+    EXPECT_GE(static_cast<int>(frame.buttons.size()), velkor::minimumGamepadButtons);
+}
+
+GamepadOutcome read(std::array<float, 6> axes, std::array<unsigned char, 6> buttons, GamepadPlayer player = {},
+                    bool dead = false) {
+    return readGamepad(axes.data(), buttons.data(), player, DriveLimits{0.2f, 30.0f, 15.0f}, dead);
+}
+
+TEST(GamepadRead, LeftStickDrivesWithoutDeadZone) {
+    const GamepadOutcome forward = read({0.5f, -0.5f, 0, 0, 0, 0}, {});
+    EXPECT_FLOAT_EQ(forward.drive.engineForce, 15.0f);
+    EXPECT_FLOAT_EQ(forward.drive.steering, -0.1f);
+
+    const GamepadOutcome reverse = read({-1.0f, 1.0f, 0, 0, 0, 0}, {});
+    EXPECT_FLOAT_EQ(reverse.drive.engineForce, -15.0f);
+    EXPECT_FLOAT_EQ(reverse.drive.steering, 0.2f);
+
+    // A stick at rest slightly off centre still steers and drives a little.
+    const GamepadOutcome rest = read({0.02f, 0.02f, 0, 0, 0, 0}, {});
+    EXPECT_FLOAT_EQ(rest.drive.steering, -0.004f);
+    EXPECT_FLOAT_EQ(rest.drive.engineForce, -0.3f);
+}
+
+TEST(GamepadRead, RightStickTurnsTheCameraAndInversionFlipsPitch) {
+    const GamepadOutcome normal = read({0, 0, 0, 0.5f, 1.0f, 0}, {});
+    EXPECT_FLOAT_EQ(normal.yawDelta, -0.03f);
+    EXPECT_FLOAT_EQ(normal.pitchDelta, -0.015f);
+
+    const GamepadOutcome inverted = read({0, 0, 0, 0.5f, 0, 0}, {}, GamepadPlayer{true, 0.2f});
+    EXPECT_FLOAT_EQ(inverted.pitchDelta, 0.015f);
+}
+
+TEST(GamepadRead, SouthButtonFlipsInversionOnlyAfterTheCooldown) {
+    const std::array<unsigned char, 6> south{GLFW_PRESS, 0, 0, 0, 0, 0};
+    const GamepadOutcome flipped = read({0, 0, 0, 1.0f, 0, 0}, south, GamepadPlayer{false, -0.01f});
+    EXPECT_TRUE(flipped.player.invertPitch);
+    EXPECT_FLOAT_EQ(flipped.player.invertToggleCooldown, 0.5f);
+    // The flipped setting already applies in the same frame.
+    EXPECT_FLOAT_EQ(flipped.pitchDelta, 0.03f);
+
+    const GamepadOutcome held = read({}, south, GamepadPlayer{true, 0.3f});
+    EXPECT_TRUE(held.player.invertPitch);
+    EXPECT_FLOAT_EQ(held.player.invertToggleCooldown, 0.3f);
+
+    // A cooldown of exactly 0 (the start value) is not yet below 0.
+    EXPECT_FALSE(read({}, south, GamepadPlayer{false, 0.0f}).player.invertPitch);
+}
+
+TEST(GamepadRead, ShouldersFireAndSelfDestructOnlyALivingTank) {
+    const std::array<unsigned char, 6> both{0, 0, 0, 0, GLFW_PRESS, GLFW_PRESS};
+    const GamepadOutcome alive = read({}, both);
+    EXPECT_TRUE(alive.fire);
+    EXPECT_TRUE(alive.selfDestruct);
+
+    const GamepadOutcome dead = read({}, both, {}, true);
+    EXPECT_TRUE(dead.fire);
+    EXPECT_FALSE(dead.selfDestruct);
+
+    const GamepadOutcome none = read({}, {});
+    EXPECT_FALSE(none.fire);
+    EXPECT_FALSE(none.selfDestruct);
+}
+
+}  // namespace

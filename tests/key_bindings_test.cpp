@@ -1,0 +1,132 @@
+#include "app/key_bindings.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using velkor::applyDriveKey;
+using velkor::DriveLimits;
+using velkor::DriveRequest;
+using velkor::KeyCommand;
+using velkor::keyCommandFor;
+using velkor::KeyModes;
+using velkor::keyPress;
+using velkor::keyRelease;
+using velkor::keyRepeat;
+
+namespace {
+
+struct KeyEvent {
+    int key;
+    int action;
+    float engineForce;  // expected after the event
+    float steering;
+};
+
+struct DriveSequence {
+    const char* name;
+    std::vector<KeyEvent> events;
+};
+
+class DriveKeySequences : public ::testing::TestWithParam<DriveSequence> {};
+
+TEST_P(DriveKeySequences, FollowPressAndReleaseRules) {
+    const DriveLimits limits{0.2f, 30.0f, 15.0f};
+    DriveRequest request;
+    int step = 0;
+    for (const KeyEvent& event : GetParam().events) {
+        request = applyDriveKey(request, limits, event.key, event.action);
+        EXPECT_FLOAT_EQ(request.engineForce, event.engineForce) << "after event " << step;
+        EXPECT_FLOAT_EQ(request.steering, event.steering) << "after event " << step;
+        ++step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, DriveKeySequences,
+    ::testing::Values(
+        // Holding W, tapping S: S reverses, releasing S stops although W is held, releasing W changes nothing.
+        DriveSequence{"WThenSThenReleases",
+                      {{GLFW_KEY_W, keyPress, 30, 0},
+                       {GLFW_KEY_S, keyPress, -15, 0},
+                       {GLFW_KEY_S, keyRelease, 0, 0},
+                       {GLFW_KEY_W, keyRelease, 0, 0}}},
+        // Releasing W while S holds reverse leaves reverse alone.
+        DriveSequence{"ReleasingWKeepsReverse",
+                      {{GLFW_KEY_W, keyPress, 30, 0},
+                       {GLFW_KEY_S, keyPress, -15, 0},
+                       {GLFW_KEY_W, keyRelease, -15, 0},
+                       {GLFW_KEY_S, keyRelease, 0, 0}}},
+        DriveSequence{"SteeringBothWays",
+                      {{GLFW_KEY_A, keyPress, 0, 0.2f},
+                       {GLFW_KEY_D, keyPress, 0, -0.2f},
+                       {GLFW_KEY_A, keyRelease, 0, -0.2f},
+                       {GLFW_KEY_D, keyRelease, 0, 0}}},
+        DriveSequence{"RepeatsChangeNothing",
+                      {{GLFW_KEY_W, keyPress, 30, 0},
+                       {GLFW_KEY_S, keyRepeat, 30, 0},
+                       {GLFW_KEY_D, keyRepeat, 30, 0},
+                       {GLFW_KEY_W, keyRepeat, 30, 0}}}),
+    [](const auto& info) { return info.param.name; });
+
+struct CommandCase {
+    const char* name;
+    KeyModes modes;
+    int key;
+    int action;
+    KeyCommand expected;
+};
+
+class KeyCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(KeyCommands, DependOnModes) {
+    const auto& c = GetParam();
+    EXPECT_EQ(keyCommandFor(c.key, c.action, c.modes), c.expected);
+}
+
+constexpr KeyModes keyboardMatch{false, true, false};
+constexpr KeyModes gamepadMatch{true, true, false};
+constexpr KeyModes wonMatch{false, false, false};
+constexpr KeyModes demo{false, true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, KeyCommands,
+    ::testing::Values(CommandCase{"WDrivesInKeyboardMatch", keyboardMatch, GLFW_KEY_W, keyPress, KeyCommand::Drive},
+                      CommandCase{"ReleaseDrives", keyboardMatch, GLFW_KEY_D, keyRelease, KeyCommand::Drive},
+                      CommandCase{"RepeatOfWIsNothing", keyboardMatch, GLFW_KEY_W, keyRepeat, KeyCommand::None},
+                      CommandCase{"KExplodes", keyboardMatch, GLFW_KEY_K, keyPress, KeyCommand::Explode},
+                      CommandCase{"KReleaseIsNothing", keyboardMatch, GLFW_KEY_K, keyRelease, KeyCommand::None},
+                      CommandCase{"FourSetsKind", keyboardMatch, GLFW_KEY_4, keyPress, KeyCommand::SetKind},
+                      CommandCase{"GamepadIgnoresW", gamepadMatch, GLFW_KEY_W, keyPress, KeyCommand::None},
+                      CommandCase{"GamepadIgnoresK", gamepadMatch, GLFW_KEY_K, keyPress, KeyCommand::None},
+                      CommandCase{"GamepadIgnoresKindKeys", gamepadMatch, GLFW_KEY_1, keyPress, KeyCommand::None},
+                      CommandCase{"GamepadKeepsFKeys", gamepadMatch, GLFW_KEY_F7, keyPress, KeyCommand::Switch},
+                      CommandCase{"GamepadKeepsL", gamepadMatch, GLFW_KEY_L, keyPress, KeyCommand::Headlights},
+                      CommandCase{"GamepadKeepsEnterAfterWin", {true, false, false}, GLFW_KEY_ENTER, keyPress,
+                                  KeyCommand::Restart},
+                      CommandCase{"EnterDuringMatchIsNothing", keyboardMatch, GLFW_KEY_ENTER, keyPress,
+                                  KeyCommand::None},
+                      CommandCase{"EnterAfterWinRestarts", wonMatch, GLFW_KEY_ENTER, keyPress, KeyCommand::Restart},
+                      CommandCase{"EnterReleaseAfterWinIsNothing", wonMatch, GLFW_KEY_ENTER, keyRelease,
+                                  KeyCommand::None},
+                      CommandCase{"WonMatchIgnoresDriving", wonMatch, GLFW_KEY_W, keyPress, KeyCommand::None},
+                      CommandCase{"WonMatchKeepsFKeys", wonMatch, GLFW_KEY_F2, keyPress, KeyCommand::Switch},
+                      CommandCase{"DemoIgnoresDriving", demo, GLFW_KEY_S, keyPress, KeyCommand::None},
+                      CommandCase{"DemoKeepsFKeys", demo, GLFW_KEY_F12, keyPress, KeyCommand::Switch},
+                      CommandCase{"FKeyRepeatIsNothing", keyboardMatch, GLFW_KEY_F5, keyRepeat, KeyCommand::None},
+                      CommandCase{"FKeyReleaseIsNothing", keyboardMatch, GLFW_KEY_F5, keyRelease, KeyCommand::None},
+                      CommandCase{"OtherKeyIsNothing", keyboardMatch, GLFW_KEY_Q, keyPress, KeyCommand::None}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(KindKeys, SelectScissorsRockPaperDuck) {
+    using velkor::kindForKey;
+    using velkor::scene::Kind;
+    EXPECT_EQ(kindForKey(GLFW_KEY_1), Kind::Scissors);
+    EXPECT_EQ(kindForKey(GLFW_KEY_2), Kind::Rock);
+    EXPECT_EQ(kindForKey(GLFW_KEY_3), Kind::Paper);
+    EXPECT_EQ(kindForKey(GLFW_KEY_4), Kind::Duck);
+    EXPECT_EQ(kindForKey(GLFW_KEY_5), Kind::None);
+}
+
+}  // namespace
