@@ -24,6 +24,17 @@ public:
     bool registered = false;
     glm::vec3 baseDirection{0.0f};
     bool frozen = false;
+
+private:
+    void registerRecord();
+    void unregisterRecord();
+
+    // The managers the record went into; looked up by pointer because the programs may be
+    // deleted before the light (the scene is torn down after them at shutdown).
+    std::vector<LightManager*> managers_;
+    // The shadow target of a directional light, made once and kept through every toggle.
+    gl::Framebuffer shadowFramebuffer_;
+    gl::Texture shadowMap_;
 };
 
 }  // namespace velkor::scene

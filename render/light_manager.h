@@ -42,6 +42,12 @@ public:
     gl::Texture lightColorTexture;
     gl::Texture lightDirectionTexture;
     std::unique_ptr<ShaderProgram> shadowProgram;
+
+    // True while the manager exists (lights ask before they unregister).
+    static bool isAlive(const LightManager* manager);
+
+private:
+    void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program);
 };
 
 // Maps clip coordinates in [-1, 1] to texture coordinates in [0, 1].

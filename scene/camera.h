@@ -1,6 +1,7 @@
 #pragma once
 // Cameras: scene nodes that supply a viewport's view and projection.
 
+#include "scene/orbit_rules.h"
 #include "scene/scene_object.h"
 
 #include <deque>
@@ -52,9 +53,6 @@ public:
     float pitch;
     glm::vec3 targetOffset;
 };
-
-// start time, kind (0 distance, 1 yaw, 2 pitch), remaining amount, step.
-using CameraCommand = std::vector<float>;
 
 class RemoteControlledCam : public ThirdPersonCam {
 public:

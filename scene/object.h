@@ -6,9 +6,13 @@
 #include "scene/material.h"
 #include "scene/scene_object.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace velkor::scene {
+
+struct ModelData;
 
 class Object : public SceneObject {
 public:
@@ -29,11 +33,23 @@ public:
     int meshCount() const;
     int materialCount() const;
     int meshMaterialIndex(int mesh) const;
+    float meshBoundingRadius(int mesh) const;
+    // The object's own material (its shininess, the shared textures of the file).
+    const Material& materialAt(int index) const;
 
     std::string modelPath;
     ShaderProgram* program = nullptr;
     bool hidden = false;
     float shininess = 0.1f;
+
+private:
+    void drawMesh(std::size_t mesh) const;
+
+    // Meshes and textures of the file, shared with every Object that reads it.
+    std::shared_ptr<const ModelData> model_;
+    // Per object: which material each mesh uses, and the materials with this shininess.
+    std::vector<int> meshMaterials_;
+    std::vector<Material> materials_;
 };
 
 }  // namespace velkor::scene

@@ -1,0 +1,155 @@
+#include "render/light_manager.h"
+
+#include "app/fatal.h"
+#include "app/game_state.h"
+#include "render/light_list.h"
+#include "render/shader_program.h"
+#include "render/shadow_view.h"
+#include "scene/scene_object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <unordered_set>
+#include <vector>
+
+namespace velkor {
+
+namespace {
+
+constexpr GLsizei shadowMapSize = 8192;
+constexpr GLint positionUnit = 4;
+constexpr GLint colorUnit = 5;
+constexpr GLint directionUnit = 6;
+constexpr GLint shadowMapUnit = 7;
+
+// Managers alive right now: a light that outlives its programs (the scene goes after the
+// programs at shutdown) must not reach into a manager that is gone.
+std::unordered_set<const LightManager*>& liveManagers() {
+    static std::unordered_set<const LightManager*> managers;
+    return managers;
+}
+
+gl::Texture makeLightTexture() {
+    gl::Texture texture = gl::genTexture();
+    glBindTexture(GL_TEXTURE_1D, texture.get());
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+void uploadLightTexture(GLuint programId, const char* sampler, GLint unit, GLuint texture,
+                        const std::vector<glm::vec4>& texels) {
+    glUniform1i(glGetUniformLocation(programId, sampler), unit);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_1D, texture);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA32F, static_cast<GLsizei>(texels.size()), 0, GL_RGBA, GL_FLOAT,
+                 texels.data());
+}
+
+// Gives a shadow map its depth storage and attaches it to its framebuffer, once per map.
+void prepareShadowTarget(const LightRecord& light) {
+    glBindFramebuffer(GL_FRAMEBUFFER, light.shadowFramebuffer);
+    glBindTexture(GL_TEXTURE_2D, light.shadowMap);
+    GLint immutable = GL_FALSE;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_IMMUTABLE_FORMAT, &immutable);
+    if (immutable == GL_TRUE) {
+        return;
+    }
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, shadowMapSize, shadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, light.shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        fatalExit(FatalStream::Error, "ERROR: Could not create Framebuffer.", true);
+    }
+}
+
+}  // namespace
+
+const glm::mat4& biasMatrix() {
+    static const glm::mat4 matrix(0.5f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, 0.5f, 0.0f, 0.0f,
+                                  0.0f, 0.0f, 0.5f, 0.0f,
+                                  0.5f, 0.5f, 0.5f, 1.0f);
+    return matrix;
+}
+
+const glm::mat4& shadowProjection() {
+    static const glm::mat4 matrix = glm::ortho(-300.0f, 300.0f, 200.0f, -300.0f, 0.1f, 500.0f);
+    return matrix;
+}
+
+LightManager::LightManager()
+    : lightPositionTexture(makeLightTexture()),
+      lightColorTexture(makeLightTexture()),
+      lightDirectionTexture(makeLightTexture()) {
+    liveManagers().insert(this);
+}
+
+LightManager::~LightManager() { liveManagers().erase(this); }
+
+bool LightManager::isAlive(const LightManager* manager) { return liveManagers().contains(manager); }
+
+void LightManager::uploadLights(GLuint programId) {
+    const LightTexels texels = lightTexels(lights);
+    glUniform1i(glGetUniformLocation(programId, "numLights"), static_cast<GLint>(lights.size()));
+    uploadLightTexture(programId, "lightPositions", positionUnit, lightPositionTexture.get(), texels.positions);
+    uploadLightTexture(programId, "lightColors", colorUnit, lightColorTexture.get(), texels.colors);
+    uploadLightTexture(programId, "lightDirections", directionUnit, lightDirectionTexture.get(), texels.directions);
+
+    const LightRecord* sun = firstDirectionalLight(lights);
+    if (sun == nullptr || !renderSettings.shadows) {
+        return;
+    }
+    const glm::mat4 depthVP = biasMatrix() * sun->lightSpaceMatrix;
+    glUniformMatrix4fv(glGetUniformLocation(programId, "depthVP"), 1, GL_FALSE, glm::value_ptr(depthVP));
+    glActiveTexture(GL_TEXTURE0 + shadowMapUnit);
+    glBindTexture(GL_TEXTURE_2D, sun->shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(programId, "shadowMap"), shadowMapUnit);
+}
+
+void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program) {
+    if (!shadowProgram) {
+        shadowProgram = std::make_unique<ShaderProgram>("shaders/shadowMappingFrag.frag",
+                                                        "shaders/shadowMappingVert.vert");
+    }
+    shadowProgram->use();
+    glCullFace(GL_FRONT);
+    // Only the first directional light's map is ever sampled, so only that one is drawn.
+    LightRecord* sun = firstDirectionalLight(lights);
+    if (sun != nullptr) {
+        renderShadowMap(*sun, root, program);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glCullFace(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program) {
+    glActiveTexture(GL_TEXTURE30);
+    prepareShadowTarget(light);
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    const std::optional<glm::mat4> view = shadowView(light.position, light.direction);
+    // A light without a usable aim (it stands where it looks) keeps its last matrix and map.
+    if (!view) {
+        return;
+    }
+    light.lightSpaceMatrix = shadowProjection() * *view;
+    glUniformMatrix4fv(glGetUniformLocation(shadowProgram->id, "depthVP"), 1, GL_FALSE,
+                       glm::value_ptr(light.lightSpaceMatrix));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (root != nullptr) {
+        root->drawDepth(program);
+    }
+}
+
+}  // namespace velkor

@@ -1,0 +1,144 @@
+#include "render/shader_program.h"
+
+#include "app/fatal.h"
+#include "render/light_manager.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace velkor {
+
+namespace {
+
+// Reads a whole shader source file; false when the file cannot be opened.
+bool readSource(const std::string& path, std::string& source) {
+    std::ifstream file(path);
+    if (!file.good()) {
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    source = text.str();
+    return true;
+}
+
+// The driver's log of a shader or program, verbatim, without the terminating zero it counts.
+std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, PFNGLGETSHADERINFOLOGPROC getLog) {
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<GLchar> log(static_cast<std::size_t>(length) + 1, '\0');
+    getLog(object, length, nullptr, log.data());
+    return std::string(log.data(), strnlen(log.data(), log.size()));
+}
+
+void deleteShader(GLuint& shader) {
+    if (shader != 0) {
+        glDeleteShader(shader);
+        shader = 0;
+    }
+}
+
+}  // namespace
+
+ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath,
+                             const std::string& geometryPath, const char* const* feedbackVaryings,
+                             int feedbackVaryingCount)
+    : lightManager(std::make_unique<LightManager>()),
+      hasVertexShader(true),
+      hasGeometryShader(!geometryPath.empty()),
+      hasFragmentShader(!fragmentPath.empty()),
+      feedbackVaryings(feedbackVaryings),
+      feedbackVaryingCount(feedbackVaryingCount) {
+    id = glCreateProgram();
+    if (id == 0) {
+        fatalExit(FatalStream::Error, "ERROR: Could not create Shader-Program.");
+    }
+    vertexShader = compileShader(vertexPath, GL_VERTEX_SHADER);
+    if (hasGeometryShader) {
+        geometryShader = compileShader(geometryPath, GL_GEOMETRY_SHADER);
+    }
+    if (hasFragmentShader) {
+        fragmentShader = compileShader(fragmentPath, GL_FRAGMENT_SHADER);
+    }
+    link();
+    // The program keeps its stages alive for as long as it needs them.
+    deleteShader(fragmentShader);
+    deleteShader(geometryShader);
+    deleteShader(vertexShader);
+}
+
+ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath)
+    : ShaderProgram(fragmentPath, vertexPath, std::string(), nullptr, -1) {}
+
+ShaderProgram::ShaderProgram(const std::string& computePath) : hasComputeShader(true) {
+    id = glCreateProgram();
+    if (id == 0) {
+        fatalExit(FatalStream::Error, "ERROR: Could not create Compute-Shader-Program.");
+    }
+    computeShader = compileShader(computePath, GL_COMPUTE_SHADER);
+    link();
+    deleteShader(computeShader);
+}
+
+ShaderProgram::~ShaderProgram() {
+    if (id != 0) {
+        glDeleteProgram(id);
+    }
+}
+
+void ShaderProgram::use() {
+    glUseProgram(id);
+    if (lightManager) {
+        lightManager->uploadLights(id);
+    }
+}
+
+GLuint ShaderProgram::compileShader(const std::string& path, GLenum stage) {
+    std::string source;
+    if (!readSource(path, source)) {
+        fatalExit(FatalStream::Output, "ERROR: Could not load Shader: " + path);
+    }
+    const GLuint shader = glCreateShader(stage);
+    if (shader == 0) {
+        fatalExit(FatalStream::Error, "ERROR: Could not create Shader: " + path);
+    }
+    const GLchar* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_FALSE) {
+        fatalExit(FatalStream::Error, infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
+    }
+    return shader;
+}
+
+void ShaderProgram::link() {
+    if (hasVertexShader) {
+        glAttachShader(id, vertexShader);
+    }
+    if (hasGeometryShader) {
+        glAttachShader(id, geometryShader);
+    }
+    if (hasFragmentShader) {
+        glAttachShader(id, fragmentShader);
+    }
+    if (hasComputeShader) {
+        glAttachShader(id, computeShader);
+    }
+    if (feedbackVaryingCount > 0) {
+        glTransformFeedbackVaryings(id, feedbackVaryingCount, feedbackVaryings, GL_INTERLEAVED_ATTRIBS);
+    }
+    glLinkProgram(id);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (linked == GL_FALSE) {
+        fatalExit(FatalStream::Error, infoLog(id, glGetProgramiv, glGetProgramInfoLog));
+    }
+    // A successful link may leave an unrelated error flag behind; nobody reads it.
+    glGetError();
+}
+
+}  // namespace velkor

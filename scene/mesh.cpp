@@ -1,0 +1,105 @@
+#include "scene/mesh.h"
+
+#include "scene/tangent_space.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velkor::scene {
+
+float boundingRadius(const std::vector<float>& positions) {
+    float radius = 0.0f;
+    for (const float coordinate : positions) {
+        radius = std::max(radius, std::abs(coordinate));
+    }
+    return radius;
+}
+
+namespace {
+
+void append(std::vector<float>& list, glm::vec3 value) { list.insert(list.end(), {value.x, value.y, value.z}); }
+
+// A nearly degenerate mapping can still overflow; such a face adds nothing either.
+FaceTangents triangleTangents(const std::vector<Vertex>& vertices, const Triangle& triangle) {
+    const Vertex& v0 = vertices[triangle[0]];
+    const Vertex& v1 = vertices[triangle[1]];
+    const Vertex& v2 = vertices[triangle[2]];
+    const FaceTangents face =
+        faceTangents(v0.position, v1.position, v2.position, v0.texCoord, v1.texCoord, v2.texCoord);
+    const glm::vec3 sum = face.tangent + face.bitangent;
+    if (!std::isfinite(sum.x) || !std::isfinite(sum.y) || !std::isfinite(sum.z)) {
+        return {};
+    }
+    return face;
+}
+
+}  // namespace
+
+MeshGeometry buildMeshGeometry(std::vector<Vertex> vertices, const std::vector<Triangle>& triangles) {
+    MeshGeometry geometry;
+    geometry.indices.reserve(triangles.size() * 3);
+    for (const Triangle& triangle : triangles) {
+        if (std::any_of(triangle.begin(), triangle.end(),
+                        [&](std::uint32_t index) { return index >= vertices.size(); })) {
+            continue;
+        }
+        geometry.indices.insert(geometry.indices.end(), triangle.begin(), triangle.end());
+        const FaceTangents frame = triangleTangents(vertices, triangle);
+        for (const std::uint32_t index : triangle) {
+            vertices[index].tangentSum += frame.tangent;
+            vertices[index].bitangentSum += frame.bitangent;
+        }
+    }
+    for (const Vertex& vertex : vertices) {
+        append(geometry.positions, vertex.position);
+        geometry.texCoords.insert(geometry.texCoords.end(), {vertex.texCoord.x, vertex.texCoord.y});
+        append(geometry.normals, vertex.normal);
+        append(geometry.tangents, vertex.tangentSum);
+        append(geometry.bitangents, vertex.bitangentSum);
+    }
+    geometry.boundingRadius = boundingRadius(geometry.positions);
+    return geometry;
+}
+
+namespace {
+
+template <typename T>
+gl::Buffer makeBuffer(GLenum target, const std::vector<T>& data) {
+    gl::Buffer buffer = gl::genBuffer();
+    glBindBuffer(target, buffer.get());
+    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
+    return buffer;
+}
+
+void bindAttribute(GLuint location, const gl::Buffer& buffer, GLint components) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+}  // namespace
+
+MeshBuffers uploadMesh(const MeshGeometry& geometry) {
+    MeshBuffers mesh;
+    mesh.vertexArray = gl::genVertexArray();
+    glBindVertexArray(mesh.vertexArray.get());
+    mesh.positions = makeBuffer(GL_ARRAY_BUFFER, geometry.positions);
+    mesh.texCoords = makeBuffer(GL_ARRAY_BUFFER, geometry.texCoords);
+    mesh.normals = makeBuffer(GL_ARRAY_BUFFER, geometry.normals);
+    mesh.tangents = makeBuffer(GL_ARRAY_BUFFER, geometry.tangents);
+    mesh.bitangents = makeBuffer(GL_ARRAY_BUFFER, geometry.bitangents);
+    bindAttribute(0, mesh.positions, 3);
+    bindAttribute(1, mesh.texCoords, 2);
+    bindAttribute(2, mesh.normals, 3);
+    bindAttribute(3, mesh.tangents, 3);
+    bindAttribute(4, mesh.bitangents, 3);
+    // The element buffer binding is part of the vertex array's state.
+    mesh.indices = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.indices);
+    mesh.indexCount = static_cast<GLsizei>(geometry.indices.size());
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return mesh;
+}
+
+}  // namespace velkor::scene

@@ -1,0 +1,53 @@
+#pragma once
+// Model files loaded once per run: every Object that reads the same file shares its meshes'
+// GL buffers and its materials' textures. The data lives as long as some Object holds it and
+// is released with the last one, so it never outlives the GL context.
+
+#include "render/gl_handle.h"
+#include "scene/mesh.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velkor::scene {
+
+struct ModelMesh {
+    MeshGeometry geometry;
+    MeshBuffers buffers;
+    // The material the file gives the mesh; each Object keeps its own copy to change.
+    int materialIndex = 0;
+};
+
+struct MaterialTextures {
+    gl::Texture diffuse;
+    gl::Texture normal;
+    gl::Texture bloom;
+    gl::Texture bump;
+};
+
+struct ModelData {
+    std::vector<ModelMesh> meshes;
+    // One per material of the file; those after a diffuse image that failed have no textures.
+    std::vector<MaterialTextures> materials;
+    // False when a diffuse image could not be read.
+    bool materialsLoaded = true;
+};
+
+// Imports the file (triangulated, smooth normals, flipped texture coordinates) and uploads its
+// meshes and textures. No value when the import fails; the importer's message is then on the
+// error stream.
+std::shared_ptr<const ModelData> importModel(const std::string& path);
+
+// The shared data of the file, imported on first use. A failed import is not remembered, so
+// every Object that asks for a broken file reports it.
+std::shared_ptr<const ModelData> acquireModel(const std::string& path);
+
+// The folder of a model file, where its images are: the path up to its last "/", "." without
+// one, "/" when that is the first character.
+std::string modelDirectory(const std::string& modelPath);
+
+// Sharing is on by default; off, every Object imports its own copy (for measurements).
+void setModelSharing(bool enabled);
+
+}  // namespace velkor::scene

@@ -1,0 +1,156 @@
+#include "scene/object.h"
+
+#include "app/game_state.h"
+#include "render/shader_program.h"
+#include "scene/camera.h"
+#include "scene/model_cache.h"
+#include "scene/texture_filters.h"
+#include "scene/view_culling.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <iostream>
+
+namespace velkor::scene {
+
+namespace {
+
+const Material noMaterial{};
+
+}  // namespace
+
+Object::Object(ShaderProgram* program, const std::string& modelPath, const glm::mat4& localMatrix)
+    : Object(program, modelPath, localMatrix, 0.1f) {}
+
+Object::Object(ShaderProgram* program, const std::string& modelPath, const glm::mat4& localMatrix,
+               float shininess)
+    : SceneObject(localMatrix), modelPath(modelPath), program(program), shininess(shininess) {
+    loadModel(modelPath);
+}
+
+Object::~Object() = default;
+
+bool Object::loadModel(const std::string& path) {
+    model_ = acquireModel(path);
+    if (!model_) {
+        meshMaterials_.clear();
+        materials_.clear();
+        return false;
+    }
+    std::cout << "loading: " << modelPath << std::endl;
+    meshMaterials_.clear();
+    for (const ModelMesh& mesh : model_->meshes) {
+        meshMaterials_.push_back(mesh.materialIndex);
+    }
+    materials_.assign(model_->materials.size(), Material{});
+    for (std::size_t i = 0; i < materials_.size(); ++i) {
+        const MaterialTextures& textures = model_->materials[i];
+        materials_[i] = Material{textures.diffuse.get(), textures.normal.get(), textures.bloom.get(),
+                                 textures.bump.get(), shininess, glm::vec3(1.0f)};
+    }
+    if (!model_->materialsLoaded) {
+        return false;
+    }
+    applyTextureFilters();
+    return true;
+}
+
+void Object::setMaterial(int index) {
+    // A look the file does not have would leave the meshes without a material.
+    if (index < 0 || index >= materialCount()) {
+        return;
+    }
+    for (int& material : meshMaterials_) {
+        material = index;
+    }
+}
+
+int Object::meshCount() const { return static_cast<int>(meshMaterials_.size()); }
+
+int Object::materialCount() const { return static_cast<int>(materials_.size()); }
+
+int Object::meshMaterialIndex(int mesh) const { return meshMaterials_.at(static_cast<std::size_t>(mesh)); }
+
+float Object::meshBoundingRadius(int mesh) const {
+    return model_->meshes.at(static_cast<std::size_t>(mesh)).geometry.boundingRadius;
+}
+
+const Material& Object::materialAt(int index) const {
+    if (index < 0 || index >= materialCount()) {
+        return noMaterial;
+    }
+    return materials_[static_cast<std::size_t>(index)];
+}
+
+void Object::drawMesh(std::size_t mesh) const {
+    const Material& material = materialAt(meshMaterials_[mesh]);
+    glUniform1f(glGetUniformLocation(program->id, "materialShininess"), material.shininess);
+    glUniform3fv(glGetUniformLocation(program->id, "materialSpecularColor"), 1,
+                 glm::value_ptr(material.specularColor));
+    const MeshBuffers& buffers = model_->meshes[mesh].buffers;
+    glBindVertexArray(buffers.vertexArray.get());
+    const GLuint textures[] = {material.diffuseTexture, material.normalTexture, material.bloomTexture,
+                               material.bumpTexture};
+    for (GLenum unit = 0; unit < 4; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, textures[unit]);
+    }
+    glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
+    if (drawProgram == program && program != nullptr && !hidden && model_) {
+        const glm::mat4 viewProjection =
+            camera != nullptr ? camera->getProjection() * camera->getView() : glm::mat4(1.0f);
+        const glm::vec3 centre = worldPosition();
+        bool uniformsSet = false;
+        for (std::size_t mesh = 0; mesh < model_->meshes.size(); ++mesh) {
+            const float halfSize = cullingHalfSize(worldMatrix, model_->meshes[mesh].geometry.boundingRadius);
+            if (camera != nullptr && cubeOutsideView(viewProjection, centre, halfSize) &&
+                renderSettings.frustumCulling) {
+                ++culledMeshCount;
+                continue;
+            }
+            if (!uniformsSet) {
+                glUniformMatrix4fv(glGetUniformLocation(program->id, "model"), 1, GL_FALSE,
+                                   glm::value_ptr(worldMatrix));
+                glUniform1i(glGetUniformLocation(program->id, "tex"), 0);
+                glUniform1i(glGetUniformLocation(program->id, "normalMap"), 1);
+                glUniform1i(glGetUniformLocation(program->id, "bloomMap"), 2);
+                glUniform1i(glGetUniformLocation(program->id, "bumpMap"), 3);
+                uniformsSet = true;
+            }
+            drawMesh(mesh);
+        }
+    }
+    drawChildren(drawProgram, camera);
+}
+
+void Object::drawDepth(ShaderProgram* depthProgram) {
+    if (depthProgram == program && !hidden && model_) {
+        // The depth program declares its model matrix at location 0.
+        glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
+        for (const ModelMesh& mesh : model_->meshes) {
+            glBindVertexArray(mesh.buffers.vertexArray.get());
+            glDrawElements(GL_TRIANGLES, mesh.buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glBindVertexArray(0);
+    }
+    drawChildrenDepth(depthProgram);
+}
+
+void Object::applyTextureFilters() {
+    for (const int index : meshMaterials_) {
+        const Material& material = materialAt(index);
+        for (const GLuint texture : {material.diffuseTexture, material.normalTexture, material.bloomTexture,
+                                     material.bumpTexture}) {
+            if (texture != 0) {
+                applyTextureFilterSettings(texture);
+            }
+        }
+    }
+    SceneObject::applyTextureFilters();
+}
+
+}  // namespace velkor::scene

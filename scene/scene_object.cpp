@@ -1,0 +1,110 @@
+#include "scene/scene_object.h"
+
+#include "render/shader_program.h"
+#include "scene/camera.h"
+
+#include <GL/glew.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+namespace velkor::scene {
+
+SceneObject::SceneObject(const glm::mat4& localMatrix) : localMatrix(localMatrix), worldMatrix(localMatrix) {}
+
+SceneObject::~SceneObject() {
+    // Children go in list order; each takes its own subtree with it.
+    for (auto& child : children) {
+        child.reset();
+    }
+    children.clear();
+    parent = nullptr;
+}
+
+void SceneObject::update(float dt) {
+    updateWorldMatrix();
+    updateChildren(dt);
+}
+
+void SceneObject::drawDepth(ShaderProgram* program) { drawChildrenDepth(program); }
+
+void SceneObject::draw(ShaderProgram* program, Camera* camera) { drawChildren(program, camera); }
+
+// The visits below take the child count once and stop early should a child leave the list
+// on the way (a tank moving its barrel, for instance), so no visit reads past the end.
+void SceneObject::applyTextureFilters() {
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count && i < children.size(); ++i) {
+        children[i]->applyTextureFilters();
+    }
+}
+
+void SceneObject::updateWorldMatrix() {
+    worldMatrix = parent != nullptr ? parent->worldMatrix * localMatrix : localMatrix;
+}
+
+void SceneObject::addChild(SceneObject* child) {
+    children.emplace_back(child);
+    child->parent = this;
+}
+
+void SceneObject::removeChild(SceneObject* child) {
+    const auto found = std::find_if(children.begin(), children.end(),
+                                    [child](const auto& entry) { return entry.get() == child; });
+    if (found == children.end()) {
+        return;
+    }
+    found->release();
+    children.erase(found);
+    child->parent = nullptr;
+}
+
+void SceneObject::updateChildren(float dt) {
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count && i < children.size(); ++i) {
+        children[i]->update(dt);
+    }
+}
+
+void SceneObject::drawChildrenDepth(ShaderProgram* program) {
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count && i < children.size(); ++i) {
+        children[i]->drawDepth(program);
+    }
+}
+
+void SceneObject::drawChildren(ShaderProgram* program, Camera* camera) {
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count && i < children.size(); ++i) {
+        children[i]->draw(program, camera);
+    }
+}
+
+RootObject::RootObject(std::vector<ShaderProgram*> shadowPrograms)
+    : SceneObject(glm::mat4(1.0f)), shadowPrograms(std::move(shadowPrograms)) {}
+
+namespace {
+
+void setCameraUniforms(const ShaderProgram& program, const Camera& camera) {
+    const glm::vec3 position = camera.worldPosition();
+    const glm::mat4 viewProjection = camera.getViewProjection();
+    const glm::mat4 view = camera.getView();
+    glUniform3f(glGetUniformLocation(program.id, "cameraPosition"), position.x, position.y, position.z);
+    glUniformMatrix4fv(glGetUniformLocation(program.id, "view_proj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(glGetUniformLocation(program.id, "view"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(glGetUniformLocation(program.id, "projection"), 1, GL_FALSE,
+                       glm::value_ptr(camera.getProjection()));
+}
+
+}  // namespace
+
+void RootObject::draw(ShaderProgram* program, Camera* camera) {
+    // Only the viewport's own camera feeds its matrices, and only to the programs it serves.
+    if (camera != nullptr && program != nullptr && camera == activeCamera &&
+        std::find(camera->programs.begin(), camera->programs.end(), program) != camera->programs.end()) {
+        setCameraUniforms(*program, *camera);
+    }
+    drawChildren(program, camera);
+}
+
+}  // namespace velkor::scene

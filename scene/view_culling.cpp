@@ -1,0 +1,36 @@
+#include "scene/view_culling.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velkor::scene {
+
+float cullingHalfSize(const glm::mat4& worldMatrix, float boundingRadius) {
+    const float largestScale = std::max({glm::length(glm::vec3(worldMatrix[0])), glm::length(glm::vec3(worldMatrix[1])),
+                                         glm::length(glm::vec3(worldMatrix[2]))});
+    return boundingRadius * largestScale * std::sqrt(3.0f);
+}
+
+bool cubeOutsideView(const glm::mat4& viewProjection, glm::vec3 centre, float halfSize) {
+    std::array<glm::vec4, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 offset((i & 1) ? halfSize : -halfSize, (i & 2) ? halfSize : -halfSize,
+                               (i & 4) ? halfSize : -halfSize);
+        corners[static_cast<std::size_t>(i)] = viewProjection * glm::vec4(centre + offset, 1.0f);
+    }
+    // The six planes -w < x, x < w, and so on for y and z.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            const bool allBeyond = std::all_of(corners.begin(), corners.end(), [&](const glm::vec4& corner) {
+                return side * corner[axis] >= corner.w;
+            });
+            if (allBeyond) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace velkor::scene

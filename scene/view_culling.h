@@ -1,0 +1,18 @@
+#pragma once
+// The view-frustum test of model meshes.
+
+#include <glm/glm.hpp>
+
+namespace velkor::scene {
+
+// The half side of an axis-aligned cube around the object's origin that holds every vertex of
+// a mesh whose coordinates stay within boundingRadius, whatever the object's rotation and
+// scale (rotation can swing a corner of the mesh's own cube out by a factor of sqrt 3).
+float cullingHalfSize(const glm::mat4& worldMatrix, float boundingRadius);
+
+// True when the cube (centre, half side) lies wholly outside the view volume of the
+// view-projection matrix: all eight corners beyond one and the same clip plane. A cube that
+// reaches into the view, even with every corner off screen, is kept.
+bool cubeOutsideView(const glm::mat4& viewProjection, glm::vec3 centre, float halfSize);
+
+}  // namespace velkor::scene

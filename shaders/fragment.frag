@@ -1,0 +1,191 @@
+#version 450 core
+// The lit scene: per-pixel light from every registered light, normal and bump mapping, the
+// sun's filtered shadow and the glow mask. Writes the three scene targets:
+//   0 rgb lit colour encoded for display, a glow strength;
+//   1 view-space normal * 0.5 + 0.5;
+//   2 r drawn (1, or 0.75 when depth of field is switched off), g and b the linear view
+//     depth / 500 in two 8-bit parts.
+
+in VertexData {
+    vec3 worldPosition;
+    vec2 texCoord;
+    vec3 normal;
+    vec3 tangent;
+    vec3 bitangent;
+    vec4 shadowCoord;
+    float viewDepth;
+} fragmentIn;
+
+layout(location = 0) out vec4 colorOut;
+layout(location = 1) out vec3 normalOut;
+layout(location = 2) out vec3 auxOut;
+
+// The units are set by the models and the light manager; the bindings only give every
+// sampler type a unit of its own until then.
+layout(binding = 0) uniform sampler2D tex;
+layout(binding = 1) uniform sampler2D normalMap;
+layout(binding = 2) uniform sampler2D bloomMap;
+layout(binding = 3) uniform sampler2D bumpMap;
+layout(binding = 4) uniform sampler1D lightPositions;   // xyz position
+layout(binding = 5) uniform sampler1D lightColors;      // rgb colour, a attenuation (0 directional)
+layout(binding = 6) uniform sampler1D lightDirections;  // xyz direction, w cone angle in degrees
+layout(binding = 7) uniform sampler2DShadow shadowMap;
+
+uniform float materialShininess;
+uniform vec3 materialSpecularColor;
+uniform vec3 cameraPosition;
+uniform mat4 view;
+uniform int numLights;
+uniform int doShadowing;
+uniform int doNormalMapping;
+uniform int depthOfField;
+
+const float depthRange = 500.0;
+// Height difference per texel of the bump map, as a slope in tangent space.
+const float bumpStrength = 3.0;
+// Shadow-map depth bias: a constant part and one that grows with the slope towards the sun.
+const float shadowBias = 0.0004;
+const float shadowSlopeBias = 0.0004;
+// Soft edge of a cone light, as a share of its half angle.
+const float coneSoftness = 0.2;
+
+vec3 geometricNormal() {
+    vec3 n = fragmentIn.normal;
+    return dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+}
+
+// Bump detail: the height's slope across one texel tilts the tangent-space normal.
+vec2 bumpSlope(vec2 uv) {
+    vec2 texel = 1.0 / max(vec2(textureSize(bumpMap, 0)), vec2(1.0));
+    float height = texture(bumpMap, uv).r;
+    float heightS = texture(bumpMap, uv + vec2(texel.x, 0.0)).r;
+    float heightT = texture(bumpMap, uv + vec2(0.0, texel.y)).r;
+    return bumpStrength * vec2(heightS - height, heightT - height);
+}
+
+// The normal map (tangent space, green towards growing t) plus bump detail, in the frame of
+// the tangent and bitangent sums. Surfaces without a texture direction keep their normal.
+vec3 shadingNormal(vec3 n, vec2 uv) {
+    if (doNormalMapping == 0) {
+        return n;
+    }
+    vec3 t = fragmentIn.tangent - n * dot(n, fragmentIn.tangent);
+    if (dot(t, t) < 1e-12) {
+        return n;
+    }
+    t = normalize(t);
+    vec3 b = cross(n, t);
+    // Mirrored texture coordinates flip the bitangent.
+    if (dot(b, fragmentIn.bitangent) < 0.0) {
+        b = -b;
+    }
+    vec3 mapped = texture(normalMap, uv).rgb;
+    // A material without a normal map reads black here: the surface stays flat.
+    vec3 tangentNormal = dot(mapped, mapped) > 0.0 ? mapped * 2.0 - 1.0 : vec3(0.0, 0.0, 1.0);
+    tangentNormal.xy -= bumpSlope(uv);
+    return normalize(mat3(t, b, n) * tangentNormal);
+}
+
+// Share of the sun reaching this point: 3 x 3 comparisons around it, one texel apart.
+float sunVisibility(vec3 n, vec3 toLight) {
+    vec3 coord = fragmentIn.shadowCoord.xyz / fragmentIn.shadowCoord.w;
+    if (any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0)))) {
+        return 1.0;
+    }
+    float cosine = clamp(dot(n, toLight), 0.05, 1.0);
+    float slope = sqrt(1.0 - cosine * cosine) / cosine;
+    float reference = coord.z - shadowBias - shadowSlopeBias * min(slope, 4.0);
+    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            lit += texture(shadowMap, vec3(coord.xy + vec2(x, y) * texel, reference));
+        }
+    }
+    return lit / 9.0;
+}
+
+// Blinn-Phong. The game's shininess values are tiny (0.1 tanks, 0.01 items, 0 ground): they
+// set a broad, faint highlight on tanks and next to none elsewhere.
+vec3 reflected(vec3 color, vec3 toLight, vec3 n, vec3 toEye, vec3 albedo) {
+    float diffuse = max(dot(n, toLight), 0.0);
+    if (diffuse == 0.0) {
+        return vec3(0.0);
+    }
+    float exponent = 16.0 + 400.0 * materialShininess;
+    float strength = clamp(3.0 * materialShininess, 0.0, 1.0);
+    float highlight = strength * pow(max(dot(n, normalize(toLight + toEye)), 0.0), exponent);
+    return color * (albedo * diffuse + materialSpecularColor * highlight);
+}
+
+// Cone lights (the headlights): the cone angle is the full opening, with a soft rim; a light
+// without a direction shines all round.
+float coneFactor(vec4 directionAndCone, vec3 toLight) {
+    vec3 axis = directionAndCone.xyz;
+    float halfAngle = 0.5 * directionAndCone.w;
+    if (dot(axis, axis) == 0.0 || halfAngle >= 180.0) {
+        return 1.0;
+    }
+    float cosine = dot(-toLight, normalize(axis));
+    float outer = cos(radians(halfAngle));
+    float inner = cos(radians(halfAngle * (1.0 - coneSoftness)));
+    return smoothstep(outer, inner, cosine);
+}
+
+// Linear light, with the highlights above 0.8 rolled off towards 1 instead of clipped.
+vec3 rollOff(vec3 color) {
+    vec3 over = max(color - 0.8, 0.0);
+    return min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+void main() {
+    vec2 uv = fragmentIn.texCoord;
+    vec3 albedo = texture(tex, uv).rgb;
+    vec3 n = shadingNormal(geometricNormal(), uv);
+    vec3 toEye = cameraPosition - fragmentIn.worldPosition;
+    toEye = dot(toEye, toEye) > 0.0 ? normalize(toEye) : n;
+
+    vec3 ambient = vec3(0.0);
+    vec3 light = vec3(0.0);
+    bool sunSeen = false;
+    for (int i = 0; i < numLights; ++i) {
+        vec3 position = texelFetch(lightPositions, i, 0).xyz;
+        vec4 colorAndAttenuation = texelFetch(lightColors, i, 0);
+        vec4 directionAndCone = texelFetch(lightDirections, i, 0);
+        vec3 color = colorAndAttenuation.rgb;
+        if (colorAndAttenuation.a == 0.0) {
+            // Directional: it shines along its direction, or from its position towards the
+            // origin when it has none. The first one is the sun with the shadow map.
+            bool first = !sunSeen;
+            sunSeen = true;
+            vec3 travel = directionAndCone.xyz;
+            if (dot(travel, travel) == 0.0) {
+                travel = -position;
+            }
+            // No cone and no way to shine: an even ambient fill.
+            if (directionAndCone.w == 0.0 || dot(travel, travel) == 0.0) {
+                ambient += color;
+                continue;
+            }
+            vec3 toLight = normalize(-travel);
+            float visibility = first && doShadowing != 0 ? sunVisibility(n, toLight) : 1.0;
+            light += visibility * reflected(color, toLight, n, toEye, albedo);
+        } else {
+            vec3 toLight = position - fragmentIn.worldPosition;
+            float distance = length(toLight);
+            toLight = distance > 0.0 ? toLight / distance : n;
+            float falloff = 1.0 / (1.0 + colorAndAttenuation.a * distance * distance);
+            light += falloff * coneFactor(directionAndCone, toLight) * reflected(color, toLight, n, toEye, albedo);
+        }
+    }
+
+    vec3 linearColor = rollOff(albedo * ambient + light);
+    vec3 glowMask = texture(bloomMap, uv).rgb;
+    colorOut = vec4(pow(linearColor, vec3(1.0 / 2.2)), max(glowMask.r, max(glowMask.g, glowMask.b)));
+
+    normalOut = normalize(mat3(view) * n) * 0.5 + 0.5;
+
+    float depth = clamp(fragmentIn.viewDepth / depthRange, 0.0, 1.0);
+    float drawn = depthOfField != 0 ? 1.0 : 0.75;
+    auxOut = vec3(drawn, floor(depth * 255.0) / 255.0, fract(depth * 255.0));
+}

@@ -1,0 +1,5 @@
+#version 450 core
+// The shadow pass writes depth only.
+
+void main() {
+}

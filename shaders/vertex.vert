@@ -1,0 +1,46 @@
+#version 450 core
+// The lit scene: world-space surface data for per-pixel lighting, and the sun's shadow-map
+// coordinate.
+
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 texCoord;
+layout(location = 2) in vec3 normal;
+layout(location = 3) in vec3 tangent;
+layout(location = 4) in vec3 bitangent;
+
+uniform mat4 model;
+uniform mat4 view_proj;
+uniform mat4 view;
+// Bias x the sun's light space: world position to shadow-map texture coordinates and depth.
+uniform mat4 depthVP;
+
+// How far a surface point is pushed along its normal before it looks itself up in the shadow
+// map (about two shadow texels), so lit faces do not shadow themselves in stripes.
+const float shadowNormalOffset = 0.15;
+
+out VertexData {
+    vec3 worldPosition;
+    vec2 texCoord;
+    vec3 normal;
+    vec3 tangent;
+    vec3 bitangent;
+    vec4 shadowCoord;
+    float viewDepth;
+} vertexOut;
+
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    mat3 normalMatrix = transpose(inverse(mat3(model)));
+    vec3 worldNormal = normalMatrix * normal;
+    vec3 offsetDirection = dot(worldNormal, worldNormal) > 0.0 ? normalize(worldNormal) : vec3(0.0);
+
+    vertexOut.worldPosition = world.xyz;
+    vertexOut.texCoord = texCoord;
+    vertexOut.normal = worldNormal;
+    // The sums are not normalised on the CPU; the fragment shader builds the frame from them.
+    vertexOut.tangent = mat3(model) * tangent;
+    vertexOut.bitangent = mat3(model) * bitangent;
+    vertexOut.shadowCoord = depthVP * vec4(world.xyz + offsetDirection * shadowNormalOffset, 1.0);
+    vertexOut.viewDepth = -(view * world).z;
+    gl_Position = view_proj * world;
+}
