@@ -24,14 +24,14 @@ GamepadFrame gamepadFrameFromState(const GLFWgamepadstate& state) {
 }
 
 GamepadOutcome readGamepad(const float* axes, const unsigned char* buttons, GamepadPlayer player,
-                           const DriveLimits& limits, bool tankDead) {
+                           const scene::DriveLimits& limits, bool tankDead) {
     GamepadOutcome outcome;
     if (buttons[0] == GLFW_PRESS && player.invertToggleCooldown < 0.0f) {
         player.invertPitch = !player.invertPitch;
         player.invertToggleCooldown = invertToggleDelay;
     }
     outcome.player = player;
-    outcome.fire = buttons[5] == GLFW_PRESS;
+    outcome.drive.fireRequested = buttons[5] == GLFW_PRESS;
     outcome.selfDestruct = buttons[4] == GLFW_PRESS && !tankDead;
     outcome.yawDelta = axes[4] * -0.001f * stickTurnRate;
     outcome.pitchDelta = axes[3] * (player.invertPitch ? 0.001f : -0.001f) * stickTurnRate;

@@ -2,7 +2,7 @@
 // Gamepads as the game reads them: six axes and the buttons in one fixed layout, whatever the
 // platform's raw joystick order, and what one frame of such a pad asks of a tank and camera.
 
-#include "app/key_bindings.h"
+#include "game/remote_commands.h"
 
 #include <array>
 
@@ -32,17 +32,17 @@ struct GamepadPlayer {
 
 struct GamepadOutcome {
     GamepadPlayer player;
-    bool fire = false;
+    // Engine force, steering and the fire request.
+    scene::DriveRequests drive;
     bool selfDestruct = false;
     float yawDelta = 0.0f;
     float pitchDelta = 0.0f;
-    DriveRequest drive;
 };
 
 // One frame of a pad: south flips the pitch inversion (at most every half second), the right
 // shoulder fires, the left shoulder blows up a living tank, the right stick turns the camera
 // and the left stick drives. No dead zone.
 GamepadOutcome readGamepad(const float* axes, const unsigned char* buttons, GamepadPlayer player,
-                           const DriveLimits& limits, bool tankDead);
+                           const scene::DriveLimits& limits, bool tankDead);
 
 }  // namespace velkor

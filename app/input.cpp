@@ -26,17 +26,22 @@ scene::ThirdPersonCam* orbitCamera(scene::Camera* camera) {
     return dynamic_cast<scene::ThirdPersonCam*>(camera);
 }
 
-DriveLimits driveLimitsOf(const scene::Tank& tank) {
-    return {tank.steeringFactor, tank.maxForwardForce, tank.maxReverseForce};
+scene::DriveLimits driveLimitsOf(const scene::Tank& tank) {
+    return {tank.maxForwardForce, tank.maxReverseForce, tank.steeringFactor};
 }
 
-void setDrive(scene::Tank& tank, DriveRequest request) {
-    tank.engineForce = request.engineForce;
-    tank.steering = request.steering;
+// Engine force and steering always; the fire request only ever gets set here (the tank
+// clears it when it takes it).
+void setDrive(scene::Tank& tank, const scene::DriveRequests& requests) {
+    tank.engineForce = requests.engineForce;
+    tank.steering = requests.steering;
+    if (requests.fireRequested) {
+        tank.fireRequested = true;
+    }
 }
 
 void driveWithKey(scene::Tank& tank, int key, int action) {
-    const DriveRequest current{tank.engineForce, tank.steering};
+    const scene::DriveRequests current{tank.engineForce, tank.steering, false};
     setDrive(tank, applyDriveKey(current, driveLimitsOf(tank), key, action));
 }
 
@@ -137,9 +142,6 @@ void applyGamepadOutcome(const GamepadOutcome& outcome, scene::Tank& tank, Playe
                          scene::ThirdPersonCam* camera) {
     player.invertPitch = outcome.player.invertPitch;
     player.invertToggleCooldown = outcome.player.invertToggleCooldown;
-    if (outcome.fire) {
-        tank.fireRequested = true;
-    }
     if (outcome.selfDestruct) {
         tank.selfDestruct();
     }

@@ -6,8 +6,25 @@ namespace velkor {
 
 namespace {
 
-bool isDriveKey(int key) {
-    return key == GLFW_KEY_W || key == GLFW_KEY_S || key == GLFW_KEY_A || key == GLFW_KEY_D;
+// The script code of a driving key's press or release (0 for anything else): forward 1 and 2,
+// reverse 3 and 4, left 5 and 6, right 7 and 8.
+int driveCodeFor(int key, int action) {
+    if (action == keyRepeat) {
+        return 0;
+    }
+    const int release = action == keyRelease ? 1 : 0;
+    switch (key) {
+    case GLFW_KEY_W:
+        return 1 + release;
+    case GLFW_KEY_S:
+        return 3 + release;
+    case GLFW_KEY_A:
+        return 5 + release;
+    case GLFW_KEY_D:
+        return 7 + release;
+    default:
+        return 0;
+    }
 }
 
 bool isKindKey(int key) {
@@ -24,7 +41,7 @@ bool isSwitchKey(int key) {
 
 // Driving, exploding and kind keys only reach the tank in a running keyboard match.
 KeyCommand playerKeyCommand(int key, int action) {
-    if (isDriveKey(key) && action != keyRepeat) {
+    if (driveCodeFor(key, action) > 0) {
         return KeyCommand::Drive;
     }
     if (action != keyPress) {
@@ -78,33 +95,13 @@ scene::Kind kindForKey(int key) {
     }
 }
 
-DriveRequest applyDriveKey(DriveRequest request, const DriveLimits& limits, int key, int action) {
-    if (action == keyPress) {
-        switch (key) {
-        case GLFW_KEY_W:
-            request.engineForce = limits.maxForwardForce;
-            break;
-        case GLFW_KEY_S:
-            request.engineForce = -limits.maxReverseForce;
-            break;
-        case GLFW_KEY_A:
-            request.steering = limits.steeringFactor;
-            break;
-        case GLFW_KEY_D:
-            request.steering = -limits.steeringFactor;
-            break;
-        default:
-            break;
-        }
-    } else if (action == keyRelease) {
-        if ((key == GLFW_KEY_W && request.engineForce > 0.0f) || (key == GLFW_KEY_S && request.engineForce < 0.0f)) {
-            request.engineForce = 0.0f;
-        }
-        if ((key == GLFW_KEY_A && request.steering > 0.0f) || (key == GLFW_KEY_D && request.steering < 0.0f)) {
-            request.steering = 0.0f;
-        }
+scene::DriveRequests applyDriveKey(scene::DriveRequests requests, const scene::DriveLimits& limits, int key,
+                                   int action) {
+    const int code = driveCodeFor(key, action);
+    if (code > 0) {
+        scene::applyRemoteCommand(static_cast<float>(code), 1.0f, requests, limits);
     }
-    return request;
+    return requests;
 }
 
 }  // namespace velkor

@@ -2,6 +2,7 @@
 // What a key event means for the game, decided from the key, the action and the modes alone.
 
 #include "game/kind.h"
+#include "game/remote_commands.h"
 
 namespace velkor {
 
@@ -31,20 +32,10 @@ KeyCommand keyCommandFor(int key, int action, KeyModes modes);
 // The kind the test keys 1 to 4 select (None for any other key).
 scene::Kind kindForKey(int key);
 
-// A tank's driving requests and the limits that scale them.
-struct DriveRequest {
-    float engineForce = 0.0f;
-    float steering = 0.0f;
-};
-
-struct DriveLimits {
-    float steeringFactor = 0.2f;
-    float maxForwardForce = 30.0f;
-    float maxReverseForce = 15.0f;
-};
-
-// A press sets the key's full request; a release clears it only while it still points the
-// key's way, so opposite keys do not cancel each other. Repeats change nothing.
-DriveRequest applyDriveKey(DriveRequest request, const DriveLimits& limits, int key, int action);
+// The keyboard presses and releases the same drive codes a remote-controlled tank's script
+// uses: a press sets the key's full request; a release clears it only while it still points
+// the key's way, so opposite keys do not cancel each other. Repeats change nothing.
+scene::DriveRequests applyDriveKey(scene::DriveRequests requests, const scene::DriveLimits& limits, int key,
+                                   int action);
 
 }  // namespace velkor

@@ -5,7 +5,7 @@
 
 #include <array>
 
-using velkor::DriveLimits;
+using velkor::scene::DriveLimits;
 using velkor::GamepadFrame;
 using velkor::GamepadOutcome;
 using velkor::GamepadPlayer;
@@ -42,7 +42,7 @@ TEST(GamepadFrame, PutsARecognisedPadIntoTheLayoutTheGameReads) {
 
 GamepadOutcome read(std::array<float, 6> axes, std::array<unsigned char, 6> buttons, GamepadPlayer player = {},
                     bool dead = false) {
-    return readGamepad(axes.data(), buttons.data(), player, DriveLimits{0.2f, 30.0f, 15.0f}, dead);
+    return readGamepad(axes.data(), buttons.data(), player, DriveLimits{30.0f, 15.0f, 0.2f}, dead);
 }
 
 TEST(GamepadRead, LeftStickDrivesWithoutDeadZone) {
@@ -88,15 +88,15 @@ TEST(GamepadRead, SouthButtonFlipsInversionOnlyAfterTheCooldown) {
 TEST(GamepadRead, ShouldersFireAndSelfDestructOnlyALivingTank) {
     const std::array<unsigned char, 6> both{0, 0, 0, 0, GLFW_PRESS, GLFW_PRESS};
     const GamepadOutcome alive = read({}, both);
-    EXPECT_TRUE(alive.fire);
+    EXPECT_TRUE(alive.drive.fireRequested);
     EXPECT_TRUE(alive.selfDestruct);
 
     const GamepadOutcome dead = read({}, both, {}, true);
-    EXPECT_TRUE(dead.fire);
+    EXPECT_TRUE(dead.drive.fireRequested);
     EXPECT_FALSE(dead.selfDestruct);
 
     const GamepadOutcome none = read({}, {});
-    EXPECT_FALSE(none.fire);
+    EXPECT_FALSE(none.drive.fireRequested);
     EXPECT_FALSE(none.selfDestruct);
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 using velkor::applyDriveKey;
-using velkor::DriveLimits;
-using velkor::DriveRequest;
+using velkor::scene::DriveLimits;
+using velkor::scene::DriveRequests;
 using velkor::KeyCommand;
 using velkor::keyCommandFor;
 using velkor::KeyModes;
@@ -32,8 +32,8 @@ struct DriveSequence {
 class DriveKeySequences : public ::testing::TestWithParam<DriveSequence> {};
 
 TEST_P(DriveKeySequences, FollowPressAndReleaseRules) {
-    const DriveLimits limits{0.2f, 30.0f, 15.0f};
-    DriveRequest request;
+    const DriveLimits limits{30.0f, 15.0f, 0.2f};
+    DriveRequests request;
     int step = 0;
     for (const KeyEvent& event : GetParam().events) {
         request = applyDriveKey(request, limits, event.key, event.action);
