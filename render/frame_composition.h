@@ -1,6 +1,8 @@
 #pragma once
 namespace velkor {
 
+struct RenderSettings;
+
 struct ScreenRect {
     int x;
     int y;
@@ -20,6 +22,10 @@ struct BlitRect {
 
 // Where the scene depth of player i is copied in the window.
 BlitRect depthBlitDestination(int player, int playerCount, int windowWidth, int windowHeight);
+
+// Whether the scene goes through the off-screen targets and the composition (everything but
+// wireframe) or straight into the window.
+bool drawsThroughSceneFramebuffer(const RenderSettings& settings);
 
 void setPlayerViewport(int player);
 void blitSceneDepth(int player);

@@ -1,4 +1,6 @@
 #pragma once
+#include "render/gl_handle.h"
+
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
@@ -26,9 +28,16 @@ struct GroupCounts {
 // Work groups over the window for a tile size (16 for SSAO and bloom, 32 for the bloom blur).
 GroupCounts computeGroups(int windowWidth, int windowHeight, int tile);
 
+// An immutable one-level image of the post-processing passes, clamped at its edges.
+gl::Texture createPostProcessingImage(GLenum format, int width, int height, GLint filter);
+
 void setupPostProcessing();
 void runSsaoPasses(scene::Camera* camera);
 void runBloomPasses();
 void runComputePass(ShaderProgram* program, int groupsX, int groupsY, int groupsZ);
+// Zeroes the bloom image (bloom switched off: the composition then adds nothing).
+void clearBloomTexture();
+// Deletes the SSAO program, kernel buffer and textures (shutdown).
+void releasePostProcessing();
 
 }  // namespace velkor

@@ -19,6 +19,11 @@ public:
     void drawDepth(ShaderProgram* program) override;
     void draw(ShaderProgram* program, Camera* camera) override;
 
+    // The image's GL name, or the invalid name -1 when the image could not be read.
+    GLuint textureName() const { return texture_.get(); }
+    // Whether this object draws (not counting its children) for the program and camera.
+    bool drawsFor(const ShaderProgram* drawingProgram, const Camera* camera) const;
+
     Camera** cameraSlot;
     ShaderProgram* program;
     bool hidden = true;

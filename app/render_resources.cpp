@@ -1,0 +1,252 @@
+#include "app/render_resources.h"
+
+#include "app/fatal.h"
+#include "app/game_state.h"
+#include "render/gl_handle.h"
+#include "render/post_processing.h"
+#include "render/shader_program.h"
+
+#include <GLFW/glfw3.h>
+
+#include <memory>
+
+namespace velkor {
+
+GLuint sceneFramebuffer = 0;
+GLuint sceneColorTexture = 0;
+GLuint sceneNormalTexture = 0;
+GLuint sceneAuxTexture = 0;
+GLuint sceneDepthTexture = 0;
+GLuint screenQuadVbo = 0;
+GLuint screenQuadVao = 0;
+GLuint bloomTexture = 0;
+GLuint bloomBlurTexture = 0;
+
+ShaderProgram* edgeDetectionProgram = nullptr;
+ShaderProgram* mainProgram = nullptr;
+ShaderProgram* uiProgram = nullptr;
+ShaderProgram* skyboxProgram = nullptr;
+ShaderProgram* particleUpdateProgram = nullptr;
+ShaderProgram* particleRenderProgram = nullptr;
+ShaderProgram* blurProgram = nullptr;
+ShaderProgram* blurRgbProgram = nullptr;
+ShaderProgram* bloomProgram = nullptr;
+
+std::vector<ShaderProgram*>* shadowPrograms = nullptr;
+std::vector<ShaderProgram*>* cameraPrograms = nullptr;
+
+namespace {
+
+// How one scene texture is specified (at set-up and again at every resize).
+struct SceneTextureFormat {
+    GLint internalFormat;
+    GLenum format;
+    GLenum type;
+    GLenum attachment;
+};
+
+// The depth texture is depth 24 + stencil 8 like the window, because copying depth between
+// framebuffers needs matching depth and stencil formats on both sides.
+constexpr SceneTextureFormat sceneTextureFormats[] = {
+    {GL_RGBA, GL_RGBA, GL_FLOAT, GL_COLOR_ATTACHMENT0},
+    {GL_RGB, GL_RGB, GL_FLOAT, GL_COLOR_ATTACHMENT1},
+    {GL_RGB, GL_RGB, GL_FLOAT, GL_COLOR_ATTACHMENT2},
+    {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_DEPTH_STENCIL_ATTACHMENT},
+};
+constexpr int sceneTextureCount = 4;
+
+constexpr float screenQuadVertices[18] = {
+    -1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, -1.0f, 1.0f, 0.0f,
+    -1.0f, 1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f,
+};
+
+const char* const particleFeedbackVaryings[] = {"positionOut", "velocityOut", "colorOut",
+                                                "lifeTimeOut", "sizeOut", "typeOut"};
+
+struct Programs {
+    std::unique_ptr<ShaderProgram> edgeDetection;
+    std::unique_ptr<ShaderProgram> main;
+    std::unique_ptr<ShaderProgram> ui;
+    std::unique_ptr<ShaderProgram> skybox;
+    std::unique_ptr<ShaderProgram> particleUpdate;
+    std::unique_ptr<ShaderProgram> particleRender;
+    std::unique_ptr<ShaderProgram> blur;
+    std::unique_ptr<ShaderProgram> blurRgb;
+    std::unique_ptr<ShaderProgram> bloom;
+};
+
+struct RenderResources {
+    gl::Framebuffer framebuffer;
+    gl::Texture sceneTextures[sceneTextureCount];
+    gl::Buffer quadBuffer;
+    gl::VertexArray quadArray;
+    Programs programs;
+    std::unique_ptr<std::vector<ShaderProgram*>> shadowList;
+    std::unique_ptr<std::vector<ShaderProgram*>> cameraList;
+    gl::Texture bloomImage;
+    gl::Texture bloomBlurImage;
+};
+
+std::unique_ptr<RenderResources> resources;
+
+void specifySceneTexture(GLuint texture, const SceneTextureFormat& format) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, viewportWidth, viewportHeight, 0, format.format,
+                 format.type, nullptr);
+}
+
+void createSceneFramebuffer() {
+    resources->framebuffer = gl::genFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, resources->framebuffer.get());
+    for (int i = 0; i < sceneTextureCount; ++i) {
+        gl::Texture& texture = resources->sceneTextures[i];
+        texture = gl::genTexture();
+        specifySceneTexture(texture.get(), sceneTextureFormats[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, sceneTextureFormats[i].attachment, GL_TEXTURE_2D, texture.get(), 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const GLenum drawBuffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
+    glDrawBuffers(3, drawBuffers);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        fatalExit(FatalStream::Error, "ERROR: Could not create Framebuffer.", true);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneFramebuffer = resources->framebuffer.get();
+    sceneColorTexture = resources->sceneTextures[0].get();
+    sceneNormalTexture = resources->sceneTextures[1].get();
+    sceneAuxTexture = resources->sceneTextures[2].get();
+    sceneDepthTexture = resources->sceneTextures[3].get();
+}
+
+void createScreenQuad() {
+    resources->quadBuffer = gl::genBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, resources->quadBuffer.get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(screenQuadVertices), screenQuadVertices, GL_STATIC_DRAW);
+    resources->quadArray = gl::genVertexArray();
+    glBindVertexArray(resources->quadArray.get());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    screenQuadVbo = resources->quadBuffer.get();
+    screenQuadVao = resources->quadArray.get();
+}
+
+void buildScenePrograms() {
+    Programs& programs = resources->programs;
+    programs.edgeDetection =
+        std::make_unique<ShaderProgram>("shaders/edgeDetection.frag", "shaders/edgeDetection.vert");
+    edgeDetectionProgram = programs.edgeDetection.get();
+    edgeDetectionProgram->use();
+    glUniform1i(glGetUniformLocation(edgeDetectionProgram->id, "edgeDetection"), 0);
+    glUniform1i(glGetUniformLocation(edgeDetectionProgram->id, "depthOfField"), 1);
+
+    programs.main = std::make_unique<ShaderProgram>("shaders/fragment.frag", "shaders/vertex.vert");
+    mainProgram = programs.main.get();
+    mainProgram->use();
+
+    programs.ui = std::make_unique<ShaderProgram>("shaders/uifragment.frag", "shaders/uivertex.vert");
+    uiProgram = programs.ui.get();
+    programs.skybox = std::make_unique<ShaderProgram>("shaders/skyboxFragment.frag", "shaders/skyboxVertex.vert");
+    skyboxProgram = programs.skybox.get();
+    programs.particleUpdate = std::make_unique<ShaderProgram>(
+        "", "shaders/particleUpdateVertex.vert", "shaders/particleUpdateGeometrie.geom", particleFeedbackVaryings, 6);
+    particleUpdateProgram = programs.particleUpdate.get();
+    programs.particleRender =
+        std::make_unique<ShaderProgram>("shaders/particleFragment.frag", "shaders/particleVertex.vert",
+                                        "shaders/particleGeometrie.geom", nullptr, -1);
+    particleRenderProgram = programs.particleRender.get();
+}
+
+void buildComputePrograms() {
+    Programs& programs = resources->programs;
+    programs.blur = std::make_unique<ShaderProgram>("shaders/blur.comp");
+    blurProgram = programs.blur.get();
+    programs.blurRgb = std::make_unique<ShaderProgram>("shaders/blur_rgb.comp");
+    blurRgbProgram = programs.blurRgb.get();
+    programs.bloom = std::make_unique<ShaderProgram>("shaders/bloom.comp");
+    bloomProgram = programs.bloom.get();
+}
+
+gl::Texture createBloomImage() {
+    // Linear filtering: the composition scales the half-size glow up to the scene's size.
+    gl::Texture image = createPostProcessingImage(GL_RGBA32F, windowWidth / 2, windowHeight / 2, GL_LINEAR);
+    glClearTexImage(image.get(), 0, GL_RGBA, GL_FLOAT, nullptr);
+    return image;
+}
+
+void createBloomTextures() {
+    resources->bloomImage = createBloomImage();
+    resources->bloomBlurImage = createBloomImage();
+    bloomTexture = resources->bloomImage.get();
+    bloomBlurTexture = resources->bloomBlurImage.get();
+}
+
+void clearGlobals() {
+    sceneFramebuffer = sceneColorTexture = sceneNormalTexture = sceneAuxTexture = sceneDepthTexture = 0;
+    screenQuadVbo = screenQuadVao = bloomTexture = bloomBlurTexture = 0;
+    edgeDetectionProgram = mainProgram = uiProgram = skyboxProgram = nullptr;
+    particleUpdateProgram = particleRenderProgram = nullptr;
+    blurProgram = blurRgbProgram = bloomProgram = nullptr;
+    shadowPrograms = cameraPrograms = nullptr;
+}
+
+}  // namespace
+
+void setupRenderResources(void (*afterDepthTest)()) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    if (GLFWwindow* window = glfwGetCurrentContext()) {
+        glfwSetWindowTitle(window, "Velkor");
+    }
+    if (afterDepthTest != nullptr) {
+        afterDepthTest();
+    }
+    resources = std::make_unique<RenderResources>();
+    createSceneFramebuffer();
+    createScreenQuad();
+    buildScenePrograms();
+    resources->shadowList = std::make_unique<std::vector<ShaderProgram*>>(std::vector<ShaderProgram*>{mainProgram});
+    shadowPrograms = resources->shadowList.get();
+    buildComputePrograms();
+    resources->cameraList = std::make_unique<std::vector<ShaderProgram*>>(
+        std::vector<ShaderProgram*>{mainProgram, uiProgram, skyboxProgram, edgeDetectionProgram});
+    cameraPrograms = resources->cameraList.get();
+    setupPostProcessing();
+    createBloomTextures();
+}
+
+void resizeSceneTargets() {
+    if (!resources) {
+        return;
+    }
+    for (int i = 0; i < sceneTextureCount; ++i) {
+        specifySceneTexture(resources->sceneTextures[i].get(), sceneTextureFormats[i]);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void releaseRenderResources() {
+    if (!resources) {
+        return;
+    }
+    resources->cameraList.reset();
+    resources->shadowList.reset();
+    Programs& programs = resources->programs;
+    programs.main.reset();
+    programs.ui.reset();
+    programs.particleUpdate.reset();
+    programs.particleRender.reset();
+    programs.skybox.reset();
+    programs.edgeDetection.reset();
+    programs.blur.reset();
+    programs.blurRgb.reset();
+    programs.bloom.reset();
+    releasePostProcessing();
+    resources.reset();
+    clearGlobals();
+}
+
+}  // namespace velkor

@@ -1,0 +1,146 @@
+#include "render/frame_composition.h"
+
+#include "app/game_state.h"
+#include "app/match.h"
+#include "app/render_resources.h"
+#include "render/light_manager.h"
+#include "render/post_processing.h"
+#include "render/shader_program.h"
+#include "scene/camera.h"
+#include "scene/scene_object.h"
+
+#include <GL/glew.h>
+
+namespace velkor {
+
+namespace {
+
+// Texture units and sampler locations of the composition program.
+constexpr GLint compositionSamplerLocations[] = {1, 2, 3, 4, 5};
+constexpr GLint viewportSizeLocation = 6;
+
+void renderShadowMaps() {
+    if (shadowPrograms == nullptr) {
+        return;
+    }
+    for (ShaderProgram* program : *shadowPrograms) {
+        if (program->lightManager) {
+            program->lightManager->renderShadowMaps(sceneRoot, program);
+        }
+    }
+}
+
+void bindSceneTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    // Clearing each attachment explicitly keeps "nothing drawn" at zero whatever clear
+    // colour other code may have set.
+    const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (GLint attachment = 0; attachment < 3; ++attachment) {
+        glClearBufferfv(GL_COLOR, attachment, zero);
+    }
+    glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    glViewport(0, 0, viewportWidth, viewportHeight);
+}
+
+void drawScene(scene::Camera* camera) {
+    sceneRoot->activeCamera = camera;
+    mainProgram->use();
+    sceneRoot->draw(mainProgram, camera);
+}
+
+void runPostProcessing(scene::Camera* camera) {
+    if (renderSettings.bloom) {
+        runBloomPasses();
+    } else {
+        clearBloomTexture();
+    }
+    runSsaoPasses(camera);
+}
+
+void bindCompositionInputs() {
+    const GLuint textures[] = {sceneColorTexture, sceneNormalTexture, sceneAuxTexture, ssaoTexture, bloomTexture};
+    for (GLint unit = 0; unit < 5; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, textures[unit]);
+        glUniform1i(compositionSamplerLocations[unit], unit);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform2i(viewportSizeLocation, viewportWidth, viewportHeight);
+    // F12 switches the blur of the distance here too, not only in the lit program.
+    glUniform1i(glGetUniformLocation(edgeDetectionProgram->id, "depthOfField"), renderSettings.depthOfField ? 1 : 0);
+}
+
+void compose(int player) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    edgeDetectionProgram->use();
+    setPlayerViewport(player);
+    // The quad covers the region whatever the window depth holds; the depth copy that
+    // follows gives the region its real depth.
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(screenQuadVao);
+    bindCompositionInputs();
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void drawForwardPass(ShaderProgram* program, scene::Camera* camera) {
+    if (program == nullptr) {
+        return;
+    }
+    program->use();
+    sceneRoot->draw(program, camera);
+}
+
+void drawViewport(int player) {
+    scene::Camera* camera = players[player].camera;
+    if (camera == nullptr) {
+        return;
+    }
+    const bool offScreen = drawsThroughSceneFramebuffer(renderSettings);
+    if (offScreen) {
+        bindSceneTarget();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        setPlayerViewport(player);
+    }
+    drawScene(camera);
+    runPostProcessing(camera);
+    if (offScreen) {
+        compose(player);
+        blitSceneDepth(player);
+    }
+    drawForwardPass(skyboxProgram, camera);
+    drawForwardPass(particleRenderProgram, camera);
+    drawForwardPass(uiProgram, camera);
+}
+
+}  // namespace
+
+void setPlayerViewport(int player) {
+    const ScreenRect region = playerRegion(player, playerCount, windowWidth, windowHeight);
+    glViewport(region.x, region.y, region.width, region.height);
+}
+
+void blitSceneDepth(int player) {
+    const BlitRect target = depthBlitDestination(player, playerCount, windowWidth, windowHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, viewportWidth, viewportHeight, target.x0, target.y0, target.x1, target.y1,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void renderFrame() {
+    if (sceneRoot == nullptr || mainProgram == nullptr) {
+        return;
+    }
+    if (renderSettings.shadows) {
+        renderShadowMaps();
+    }
+    for (int player = 0; player < playerCount && player < maxPlayers; ++player) {
+        drawViewport(player);
+    }
+}
+
+}  // namespace velkor

@@ -1,0 +1,162 @@
+#include "render/post_processing.h"
+
+#include "app/game_state.h"
+#include "app/render_resources.h"
+#include "render/gl_handle.h"
+#include "render/shader_program.h"
+#include "scene/camera.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+namespace velkor {
+
+ShaderProgram* ssaoProgram = nullptr;
+GLuint ssaoKernelBuffer = 0;
+GLuint ssaoTexture = 0;
+GLuint ssaoBlurTexture = 0;
+
+namespace {
+
+constexpr GLuint ssaoKernelBinding = 4;
+constexpr int ssaoSampleCount = 32;
+constexpr float ssaoRadius = 0.02f;
+constexpr int ssaoTile = 16;
+constexpr int bloomTile = 16;
+constexpr int bloomBlurTile = 32;
+
+struct PostProcessingResources {
+    std::unique_ptr<ShaderProgram> ssao;
+    gl::Buffer kernel;
+    gl::Texture ssaoImage;
+    gl::Texture ssaoBlurImage;
+};
+
+std::unique_ptr<PostProcessingResources> resources;
+
+gl::Buffer createKernelBuffer() {
+    const std::array<glm::vec4, 32> kernel = makeSsaoKernel();
+    gl::Buffer buffer = gl::genBuffer();
+    glBindBuffer(GL_UNIFORM_BUFFER, buffer.get());
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(kernel), kernel.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, ssaoKernelBinding, buffer.get());
+    return buffer;
+}
+
+GLint uniform(ShaderProgram* program, const char* name) { return glGetUniformLocation(program->id, name); }
+
+// Size of the part of the post-processing images that belongs to the current viewport.
+glm::ivec2 ssaoRegion() { return {viewportWidth, viewportHeight}; }
+glm::ivec2 bloomRegion() { return {(viewportWidth + 1) / 2, (viewportHeight + 1) / 2}; }
+
+struct BlurStep {
+    int passNr;
+    GLuint source;
+    GLuint target;
+};
+
+// Two horizontal and two vertical passes that leave the result in `image`.
+void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format, glm::ivec2 region, int tile) {
+    const BlurStep steps[] = {{1, image, scratch}, {2, scratch, image}, {1, image, scratch}, {2, scratch, image}};
+    const GroupCounts groups = computeGroups(windowWidth, windowHeight, tile);
+    program->use();
+    glUniform2i(uniform(program, "regionSize"), region.x, region.y);
+    for (const BlurStep& step : steps) {
+        glUniform1i(uniform(program, "passNr"), step.passNr);
+        glBindImageTexture(0, step.source, 0, GL_FALSE, 0, GL_READ_ONLY, format);
+        glBindImageTexture(1, step.target, 0, GL_FALSE, 0, GL_WRITE_ONLY, format);
+        runComputePass(program, groups.x, groups.y, 1);
+    }
+}
+
+}  // namespace
+
+gl::Texture createPostProcessingImage(GLenum format, int width, int height, GLint filter) {
+    GLuint id = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &id);
+    // A window that starts smaller than a pixel still gets a valid image.
+    glTextureStorage2D(id, 1, format, std::max(width, 1), std::max(height, 1));
+    glTextureParameteri(id, GL_TEXTURE_MIN_FILTER, filter);
+    glTextureParameteri(id, GL_TEXTURE_MAG_FILTER, filter);
+    glTextureParameteri(id, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTextureParameteri(id, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return gl::Texture(id);
+}
+
+void setupPostProcessing() {
+    resources = std::make_unique<PostProcessingResources>();
+    resources->ssao = std::make_unique<ShaderProgram>("shaders/ssao.comp");
+    ssaoProgram = resources->ssao.get();
+    resources->kernel = createKernelBuffer();
+    ssaoKernelBuffer = resources->kernel.get();
+    resources->ssaoImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
+    resources->ssaoBlurImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
+    // Texels no pass has written yet read as "not occluded".
+    const GLfloat unoccluded = 1.0f;
+    glClearTexImage(resources->ssaoImage.get(), 0, GL_RED, GL_FLOAT, &unoccluded);
+    glClearTexImage(resources->ssaoBlurImage.get(), 0, GL_RED, GL_FLOAT, &unoccluded);
+    ssaoTexture = resources->ssaoImage.get();
+    ssaoBlurTexture = resources->ssaoBlurImage.get();
+}
+
+void releasePostProcessing() {
+    resources.reset();
+    ssaoProgram = nullptr;
+    ssaoKernelBuffer = 0;
+    ssaoTexture = 0;
+    ssaoBlurTexture = 0;
+}
+
+void runSsaoPasses(scene::Camera* camera) {
+    ssaoProgram->use();
+    glUniform1i(uniform(ssaoProgram, "normalTex"), 0);
+    glUniform1i(uniform(ssaoProgram, "depthTex"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneNormalTexture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sceneDepthTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindImageTexture(2, ssaoTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_R32F);
+    glUniformMatrix4fv(uniform(ssaoProgram, "projection"), 1, GL_FALSE, glm::value_ptr(camera->getProjection()));
+    glUniform1f(uniform(ssaoProgram, "radius"), ssaoRadius);
+    glUniform1i(uniform(ssaoProgram, "nrSamples"), ssaoSampleCount);
+    glUniform1i(uniform(ssaoProgram, "doSSAO"), renderSettings.ssao ? 1 : 0);
+    const GroupCounts groups = computeGroups(windowWidth, windowHeight, ssaoTile);
+    runComputePass(ssaoProgram, groups.x, groups.y, 1);
+    runBlur(blurProgram, ssaoTexture, ssaoBlurTexture, GL_R32F, ssaoRegion(), ssaoTile);
+}
+
+void runBloomPasses() {
+    clearBloomTexture();
+    bloomProgram->use();
+    glBindImageTexture(1, bloomTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
+    glUniform1i(uniform(bloomProgram, "colorTex"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sceneColorTexture);
+    glActiveTexture(GL_TEXTURE0);
+    const GroupCounts groups = computeGroups(windowWidth, windowHeight, bloomTile);
+    runComputePass(bloomProgram, groups.x, groups.y, 1);
+    runBlur(blurRgbProgram, bloomTexture, bloomBlurTexture, GL_RGBA32F, bloomRegion(), bloomBlurTile);
+}
+
+void clearBloomTexture() {
+    glClearTexImage(bloomTexture, 0, GL_RGBA, GL_FLOAT, nullptr);
+}
+
+void runComputePass(ShaderProgram* program, int groupsX, int groupsY, int groupsZ) {
+    if (program->hasComputeShader) {
+        glDispatchCompute(static_cast<GLuint>(std::max(groupsX, 0)), static_cast<GLuint>(std::max(groupsY, 0)),
+                          static_cast<GLuint>(std::max(groupsZ, 0)));
+    } else {
+        std::cout << "ERROR: No compute shader found for this program!" << std::endl;
+    }
+    // The composition samples the results through texture units, so texture fetches must
+    // see the image writes as well.
+    glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_FRAMEBUFFER_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT);
+}
+
+}  // namespace velkor

@@ -1,0 +1,31 @@
+// The pure numbers of the post-processing: the SSAO kernel and the work-group counts.
+#include "render/post_processing.h"
+
+#include <algorithm>
+#include <random>
+
+namespace velkor {
+
+std::array<glm::vec4, 32> makeSsaoKernel() {
+    std::mt19937 generator(42);
+    std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
+    std::array<glm::vec4, 32> kernel{};
+    for (int i = 0; i < static_cast<int>(kernel.size()); ++i) {
+        const float x = distribution(generator);
+        const float y = distribution(generator);
+        const float z = (distribution(generator) + 1.0f) * 0.5f;
+        glm::vec3 sample = glm::normalize(glm::vec3(x, y, z));
+        sample *= (distribution(generator) + 1.0f) * 0.5f;
+        // Later samples lie farther out, so most of them test the close neighbourhood.
+        const float fraction = static_cast<float>(i) * 0.03125f;
+        sample *= 0.1f + 0.9f * fraction * fraction;
+        kernel[i] = glm::vec4(sample, 1.0f);
+    }
+    return kernel;
+}
+
+GroupCounts computeGroups(int width, int height, int tile) {
+    return {std::max(width, 0) / tile, std::max(height, 0) / tile};
+}
+
+}  // namespace velkor

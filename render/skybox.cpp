@@ -1,0 +1,102 @@
+#include "render/skybox.h"
+
+#include "render/image_upload.h"
+#include "render/shader_program.h"
+#include "scene/image_file.h"
+
+namespace velkor::scene {
+
+namespace {
+
+gl::VertexArray createCubeArray(const gl::Buffer& buffer) {
+    gl::VertexArray array = gl::genVertexArray();
+    glBindVertexArray(array.get());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return array;
+}
+
+gl::Buffer createCubeBuffer() {
+    gl::Buffer buffer = gl::genBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(float) * skyCubeVertices().size(), skyCubeVertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return buffer;
+}
+
+gl::Texture createCubeMap() {
+    gl::Texture cubeMap = gl::genTexture();
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap.get());
+    for (unsigned face = 0; face < skyFaceFiles().size(); ++face) {
+        // A face that cannot be read stays empty; the sky then samples black.
+        ImageFile image(skyFaceFiles()[face]);
+        image.convertTo24Bits();
+        uploadImageLevel0(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GL_SRGB, GL_BGR, image);
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    return cubeMap;
+}
+
+}  // namespace
+
+const std::array<std::string, 6>& skyFaceFiles() {
+    static const std::array<std::string, 6> files = {
+        "content/TropicalSunnyDayRight2048.png", "content/TropicalSunnyDayLeft2048.png",
+        "content/TropicalSunnyDayUp2048.png",    "content/TropicalSunnyDayDown2048.png",
+        "content/TropicalSunnyDayFront2048.png", "content/TropicalSunnyDayBack2048.png",
+    };
+    return files;
+}
+
+const std::array<float, 108>& skyCubeVertices() {
+    static const std::array<float, 108> vertices = {
+        // z = -1
+        -1, 1, -1, -1, -1, -1, 1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1,
+        // x = -1
+        -1, -1, 1, -1, -1, -1, -1, 1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1,
+        // x = 1
+        1, -1, -1, 1, -1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, 1, -1, -1,
+        // z = 1
+        -1, -1, 1, -1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, 1, -1, -1, 1,
+        // y = 1
+        -1, 1, -1, 1, 1, -1, 1, 1, 1, 1, 1, 1, -1, 1, 1, -1, 1, -1,
+        // y = -1
+        -1, -1, -1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1, 1, 1, -1, 1,
+    };
+    return vertices;
+}
+
+Skybox::Skybox(const glm::mat4& localMatrix, ShaderProgram* program)
+    : SceneObject(localMatrix),
+      program(program),
+      vertexBuffer_(createCubeBuffer()),
+      cubeMap_(createCubeMap()) {
+    vertexArray_ = createCubeArray(vertexBuffer_);
+}
+
+void Skybox::draw(ShaderProgram* drawingProgram, Camera* camera) {
+    if (drawingProgram == program) {
+        // The cube sits at the far plane: it passes only where the depth still holds the
+        // clear value.
+        glDepthFunc(GL_LEQUAL);
+        glBindVertexArray(vertexArray_.get());
+        glUniform1i(glGetUniformLocation(program->id, "skyboxDay"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap_.get());
+        glDrawArrays(GL_TRIANGLES, 0, 36);
+        glBindVertexArray(0);
+        glActiveTexture(GL_TEXTURE0);
+        glDepthFunc(GL_LESS);
+    }
+    drawChildren(drawingProgram, camera);
+}
+
+}  // namespace velkor::scene

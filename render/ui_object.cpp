@@ -1,0 +1,107 @@
+#include "render/ui_object.h"
+
+#include "render/image_upload.h"
+#include "render/shader_program.h"
+#include "scene/image_file.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <array>
+
+namespace velkor::scene {
+
+namespace {
+
+// The name a texture keeps when its image could not be read; GL ignores it when deleting.
+constexpr GLuint missingTexture = static_cast<GLuint>(-1);
+
+gl::Texture loadTexture(const std::string& imagePath) {
+    ImageFile image(imagePath);
+    if (!image.valid()) {
+        return gl::Texture(missingTexture);
+    }
+    // Overlay images are drawn with their alpha: whatever the file holds becomes 32-bit BGRA.
+    image.convertTo32Bits();
+    gl::Texture texture = gl::genTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    uploadImageLevel0(GL_TEXTURE_2D, GL_RGBA, GL_BGRA, image);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+template <typename T, std::size_t N>
+gl::Buffer createBuffer(GLenum target, const std::array<T, N>& data) {
+    gl::Buffer buffer = gl::genBuffer();
+    glBindBuffer(target, buffer.get());
+    glBufferData(target, sizeof(T) * N, data.data(), GL_STATIC_DRAW);
+    return buffer;
+}
+
+void attachFloats(GLuint index, const gl::Buffer& buffer, GLint components) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+}  // namespace
+
+UIObject::UIObject(const glm::mat4& localMatrix, ShaderProgram* program, Camera** cameraSlot,
+                   const std::string& imagePath, float width, float height, float centerX, float centerY)
+    : SceneObject(localMatrix), cameraSlot(cameraSlot), program(program) {
+    texture_ = loadTexture(imagePath);
+    const float left = centerX - width / 2.0f;
+    const float right = centerX + width / 2.0f;
+    const float bottom = centerY - height / 2.0f;
+    const float top = centerY + height / 2.0f;
+    const std::array<float, 12> positions = {left, bottom, 0.0f, right, bottom, 0.0f,
+                                             right, top, 0.0f, left, top, 0.0f};
+    const std::array<float, 8> texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    const std::array<GLuint, 6> indices = {2, 1, 0, 0, 2, 3};
+
+    vertexArray_ = gl::genVertexArray();
+    glBindVertexArray(vertexArray_.get());
+    positionBuffer_ = createBuffer(GL_ARRAY_BUFFER, positions);
+    attachFloats(0, positionBuffer_, 3);
+    texCoordBuffer_ = createBuffer(GL_ARRAY_BUFFER, texCoords);
+    attachFloats(1, texCoordBuffer_, 2);
+    // Bound while the vertex array is, so the index buffer belongs to it.
+    indexBuffer_ = createBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+UIObject::~UIObject() = default;
+
+void UIObject::drawDepth(ShaderProgram*) {
+    // Overlays and everything below them stay out of the shadow maps.
+}
+
+bool UIObject::drawsFor(const ShaderProgram* drawingProgram, const Camera* camera) const {
+    return !hidden && drawingProgram == program && cameraSlot != nullptr && camera == *cameraSlot;
+}
+
+void UIObject::draw(ShaderProgram* drawingProgram, Camera* camera) {
+    // An overlay whose image could not be read draws nothing rather than a stray texture.
+    if (drawsFor(drawingProgram, camera) && texture_.get() != missingTexture) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
+        glBindVertexArray(vertexArray_.get());
+        glUniform1i(glGetUniformLocation(program->id, "uiTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_.get());
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+    }
+    drawChildren(drawingProgram, camera);
+}
+
+Crosshair::Crosshair(const glm::mat4& localMatrix, ShaderProgram* program, Camera** cameraSlot)
+    : UIObject(localMatrix, program, cameraSlot, "content/crosshair.png", 0.05f, 0.05f, 0.0f, 0.0f) {}
+
+Crosshair::~Crosshair() = default;
+
+}  // namespace velkor::scene

@@ -1,0 +1,34 @@
+#version 450 core
+// One direction of the separable occlusion blur ("passNr" 1 horizontal, 2 vertical). The
+// five weights cancel the 4 x 4 rotation pattern of the occlusion pass exactly.
+
+layout(local_size_x = 16, local_size_y = 16) in;
+
+layout(binding = 0, r32f) uniform readonly image2D sourceImage;
+layout(binding = 1, r32f) uniform writeonly image2D targetImage;
+
+uniform int passNr;
+// The part of the images that belongs to the current viewport (0: the whole image).
+uniform ivec2 regionSize;
+
+const float weights[5] = float[5](0.125, 0.25, 0.25, 0.25, 0.125);
+
+void main() {
+    ivec2 region = imageSize(sourceImage);
+    if (regionSize.x > 0 && regionSize.y > 0) {
+        region = min(region, regionSize);
+    }
+    ivec2 direction = passNr == 2 ? ivec2(0, 1) : ivec2(1, 0);
+    ivec2 stride = ivec2(gl_NumWorkGroups.xy * gl_WorkGroupSize.xy);
+    for (int y = int(gl_GlobalInvocationID.y); y < region.y; y += stride.y) {
+        for (int x = int(gl_GlobalInvocationID.x); x < region.x; x += stride.x) {
+            ivec2 texel = ivec2(x, y);
+            float sum = 0.0;
+            for (int k = 0; k < 5; ++k) {
+                ivec2 tap = clamp(texel + direction * (k - 2), ivec2(0), region - 1);
+                sum += weights[k] * imageLoad(sourceImage, tap).r;
+            }
+            imageStore(targetImage, texel, vec4(sum));
+        }
+    }
+}

@@ -1,0 +1,39 @@
+#version 450 core
+// One direction of the separable glow blur ("passNr" 1 horizontal, 2 vertical), a Gaussian
+// of 13 taps on the half-size bloom image.
+
+layout(local_size_x = 16, local_size_y = 16) in;
+
+layout(binding = 0, rgba32f) uniform readonly image2D sourceImage;
+layout(binding = 1, rgba32f) uniform writeonly image2D targetImage;
+
+uniform int passNr;
+// The part of the images that belongs to the current viewport (0: the whole image).
+uniform ivec2 regionSize;
+
+// Sigma 3, normalised.
+const float weights[13] = float[13](0.0185, 0.0342, 0.0563, 0.0831, 0.1097, 0.1296, 0.1372,
+                                    0.1296, 0.1097, 0.0831, 0.0563, 0.0342, 0.0185);
+
+void main() {
+    ivec2 region = imageSize(sourceImage);
+    if (regionSize.x > 0 && regionSize.y > 0) {
+        region = min(region, regionSize);
+    }
+    ivec2 direction = passNr == 2 ? ivec2(0, 1) : ivec2(1, 0);
+    ivec2 stride = ivec2(gl_NumWorkGroups.xy * gl_WorkGroupSize.xy);
+    for (int y = int(gl_GlobalInvocationID.y); y < region.y; y += stride.y) {
+        for (int x = int(gl_GlobalInvocationID.x); x < region.x; x += stride.x) {
+            ivec2 texel = ivec2(x, y);
+            vec4 sum = vec4(0.0);
+            for (int k = 0; k < 13; ++k) {
+                ivec2 tap = texel + direction * (k - 6);
+                // Outside the viewport's part there is no glow (not a smeared edge).
+                if (all(greaterThanEqual(tap, ivec2(0))) && all(lessThan(tap, region))) {
+                    sum += weights[k] * imageLoad(sourceImage, tap);
+                }
+            }
+            imageStore(targetImage, texel, sum);
+        }
+    }
+}

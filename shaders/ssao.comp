@@ -1,0 +1,91 @@
+#version 450 core
+// Screen-space ambient occlusion: a hemisphere of kernel samples around each visible point
+// (oriented by its normal and turned by a 4 x 4 pattern that the blur removes) is projected
+// back onto the depth; samples that lie behind the scene surface occlude.
+
+layout(local_size_x = 16, local_size_y = 16) in;
+
+uniform sampler2D normalTex;
+uniform sampler2D depthTex;
+layout(binding = 2, r32f) uniform writeonly image2D ssaoImage;
+
+layout(std140, binding = 4) uniform SsaoKernel {
+    vec4 samples[32];
+};
+
+uniform mat4 projection;
+// Kernel size as a fraction of the view height at the point's depth, so the effect keeps
+// the same size on screen near and far.
+uniform float radius;
+uniform int nrSamples;
+uniform int doSSAO;
+
+// Rotation steps of the 4 x 4 pattern, spread so neighbours differ the most.
+const int rotationOrder[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+
+float viewZ(float depth) {
+    float ndcZ = depth * 2.0 - 1.0;
+    return -projection[3][2] / (ndcZ + projection[2][2]);
+}
+
+vec3 viewPosition(ivec2 texel, vec2 size, float depth) {
+    vec2 ndc = (vec2(texel) + 0.5) / size * 2.0 - 1.0;
+    float z = viewZ(depth);
+    return vec3(ndc.x * -z / projection[0][0], ndc.y * -z / projection[1][1], z);
+}
+
+mat3 sampleBasis(vec3 normal, ivec2 texel) {
+    int step = rotationOrder[(texel.x & 3) + 4 * (texel.y & 3)];
+    float angle = float(step) * (6.2831853 / 16.0);
+    vec3 turn = vec3(cos(angle), sin(angle), 0.0);
+    // A turn almost along the normal would give no tangent; use another axis then.
+    if (abs(dot(turn, normal)) > 0.99) {
+        turn = vec3(0.0, 0.0, 1.0);
+    }
+    vec3 tangent = normalize(turn - normal * dot(turn, normal));
+    return mat3(tangent, cross(normal, tangent), normal);
+}
+
+float ambientOcclusion(ivec2 texel, ivec2 size) {
+    vec3 encoded = texelFetch(normalTex, texel, 0).xyz;
+    float depth = texelFetch(depthTex, texel, 0).r;
+    // Nothing drawn here: the sky is never occluded.
+    if (encoded == vec3(0.0) || depth >= 1.0) {
+        return 1.0;
+    }
+    vec3 normal = normalize(encoded * 2.0 - 1.0);
+    vec3 origin = viewPosition(texel, vec2(size), depth);
+    float kernelRadius = radius * 3.0 * (-origin.z) / projection[1][1];
+    float bias = 0.03 * kernelRadius;
+    mat3 basis = sampleBasis(normal, texel);
+    int count = clamp(nrSamples, 1, 32);
+    float occlusion = 0.0;
+    for (int i = 0; i < count; ++i) {
+        vec3 samplePoint = origin + basis * samples[i].xyz * kernelRadius;
+        vec4 clip = projection * vec4(samplePoint, 1.0);
+        ivec2 sampleTexel = ivec2((clip.xy / clip.w * 0.5 + 0.5) * vec2(size));
+        if (any(lessThan(sampleTexel, ivec2(0))) || any(greaterThanEqual(sampleTexel, size))) {
+            continue;
+        }
+        float surfaceZ = viewZ(texelFetch(depthTex, sampleTexel, 0).r);
+        // Surfaces far in front of the point (a tank before distant hills) do not darken it.
+        float inRange = smoothstep(0.0, 1.0, kernelRadius / abs(origin.z - surfaceZ));
+        occlusion += (surfaceZ >= samplePoint.z + bias ? 1.0 : 0.0) * inRange;
+    }
+    float visibility = 1.0 - occlusion / float(count);
+    return visibility * visibility;
+}
+
+void main() {
+    // The scene textures hold one viewport; the dispatch covers the window, so each
+    // invocation walks the viewport in strides and idle ones do nothing.
+    ivec2 size = textureSize(normalTex, 0);
+    ivec2 stride = ivec2(gl_NumWorkGroups.xy * gl_WorkGroupSize.xy);
+    for (int y = int(gl_GlobalInvocationID.y); y < size.y; y += stride.y) {
+        for (int x = int(gl_GlobalInvocationID.x); x < size.x; x += stride.x) {
+            ivec2 texel = ivec2(x, y);
+            float value = doSSAO == 1 ? ambientOcclusion(texel, size) : 1.0;
+            imageStore(ssaoImage, texel, vec4(value));
+        }
+    }
+}

@@ -1,0 +1,15 @@
+#version 450 core
+// An overlay rectangle hung half a unit in front of its camera.
+
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 texCoord;
+
+layout(location = 0) uniform mat4 model;
+uniform mat4 view_proj;
+
+out vec2 uv;
+
+void main() {
+    uv = texCoord;
+    gl_Position = view_proj * model * vec4(position, 1.0);
+}

@@ -1,0 +1,55 @@
+#include "render/post_processing.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+namespace {
+
+struct GroupCase {
+    int width;
+    int height;
+    int tile;
+    int groupsX;
+    int groupsY;
+};
+
+class DispatchGroups : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(DispatchGroups, TruncateTheWindowSize) {
+    const GroupCase& c = GetParam();
+    const velkor::GroupCounts groups = velkor::computeGroups(c.width, c.height, c.tile);
+    EXPECT_EQ(groups.x, c.groupsX);
+    EXPECT_EQ(groups.y, c.groupsY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DispatchGroups,
+                         ::testing::Values(GroupCase{1024, 768, 16, 64, 48}, GroupCase{1024, 768, 32, 32, 24},
+                                           GroupCase{1000, 768, 16, 62, 48}, GroupCase{1000, 768, 32, 31, 24},
+                                           // A minimised window dispatches nothing.
+                                           GroupCase{0, 0, 16, 0, 0}, GroupCase{15, 31, 32, 0, 0}));
+
+TEST(SsaoKernel, IsTheSameOnEveryRun) {
+    const auto first = velkor::makeSsaoKernel();
+    const auto second = velkor::makeSsaoKernel();
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]) << i;
+    }
+    // Not all alike: the generator really runs.
+    EXPECT_NE(first[0], first[1]);
+}
+
+TEST(SsaoKernel, LiesInTheUpperHemisphereAndGrowsOutward) {
+    const auto kernel = velkor::makeSsaoKernel();
+    for (std::size_t i = 0; i < kernel.size(); ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 sample(kernel[i]);
+        EXPECT_GE(sample.z, 0.0f);
+        EXPECT_EQ(kernel[i].w, 1.0f);
+        // Length at most the step's scale 0.1 + 0.9 (i/32)^2.
+        const float fraction = static_cast<float>(i) / 32.0f;
+        EXPECT_LE(glm::length(sample), 0.1f + 0.9f * fraction * fraction + 1e-6f);
+    }
+}
+
+}  // namespace
