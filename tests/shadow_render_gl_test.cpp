@@ -1,0 +1,102 @@
+#include "app/game_state.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/lit_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using velkor::test::GlContext;
+using velkor::test::LitScene;
+using velkor::test::RgbaImage;
+
+namespace {
+
+float brightness(const RgbaImage& image, glm::ivec2 pixel) {
+    const auto rgba = image.at(pixel.x, pixel.y);
+    return (static_cast<float>(rgba[0]) + static_cast<float>(rgba[1]) + static_cast<float>(rgba[2])) / 3.0f;
+}
+
+// Set VELKOR_SAVE_RENDERS to a folder to look at the pictures.
+void saveForLooking(const std::string& name, const RgbaImage& image) {
+    if (const char* folder = std::getenv("VELKOR_SAVE_RENDERS")) {
+        velkor::test::savePng(std::string(folder) + "/" + name, image);
+    }
+}
+
+class ShadowRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velkor::resetGameState();
+        velkor::renderSettings.shadows = true;
+    }
+    void TearDown() override { velkor::resetGameState(); }
+
+    GlContext context{LitScene::size, LitScene::size};
+    LitScene scene;
+};
+
+TEST_F(ShadowRender, TheBoxShadowsTheGroundUnderTheSun) {
+    scene.renderShadowMaps();
+    scene.renderView(true, true);
+    const RgbaImage shadowed = scene.readTarget(0);
+    saveForLooking("shadow_on.png", shadowed);
+    scene.renderView(false, true);
+    const RgbaImage unshadowed = scene.readTarget(0);
+    saveForLooking("shadow_off.png", unshadowed);
+
+    const glm::ivec2 inShadow = scene.pixelOf(scene.shadowOfBoxCentre());
+    const glm::ivec2 inSun = scene.pixelOf(glm::vec3(8.0f, 0.0f, 4.0f));
+    // Ambient fill only where the box stands between ground and sun.
+    EXPECT_LT(brightness(shadowed, inShadow), 0.5f * brightness(shadowed, inSun));
+    EXPECT_GT(brightness(shadowed, inShadow), 10.0f);
+    // Without the switch the same ground is as bright as the ground in the sun.
+    EXPECT_NEAR(brightness(unshadowed, inShadow), brightness(unshadowed, inSun), 4.0f);
+    // The lit ground is not shadowed by itself.
+    EXPECT_NEAR(brightness(shadowed, inSun), brightness(unshadowed, inSun), 2.0f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShadowRender, NormalAndThirdTargetsCarryTheSurfaceAndItsDepth) {
+    scene.renderShadowMaps();
+    scene.renderView(true, true);
+    const RgbaImage normals = scene.readTarget(1);
+    const RgbaImage aux = scene.readTarget(2);
+    saveForLooking("normals.png", normals);
+
+    const glm::vec3 groundPoint(8.0f, 0.0f, 4.0f);
+    const glm::ivec2 pixel = scene.pixelOf(groundPoint);
+    const glm::vec3 expectedNormal = glm::normalize(glm::mat3(scene.camera->getView()) * glm::vec3(0, 1, 0));
+    const auto encoded = normals.at(pixel.x, pixel.y);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(encoded[static_cast<std::size_t>(i)] / 255.0f, expectedNormal[i] * 0.5f + 0.5f, 0.02f);
+    }
+    const auto packed = aux.at(pixel.x, pixel.y);
+    EXPECT_EQ(packed[0], 255);
+    const float depth = (packed[1] / 255.0f + packed[2] / 255.0f / 255.0f) * 500.0f;
+    const float expectedDepth = -(scene.camera->getView() * glm::vec4(groundPoint, 1.0f)).z;
+    EXPECT_NEAR(depth, expectedDepth, 0.2f);
+    // Nothing drawn in the top corner (above the horizon): cleared.
+    const auto sky = aux.at(LitScene::size - 1, LitScene::size - 1);
+    EXPECT_EQ(sky[0], 0);
+}
+
+TEST_F(ShadowRender, WithShadowsOffThePassLeavesTheShadowUniformsAlone) {
+    velkor::renderSettings.shadows = false;
+    scene.program->use();
+    GLint unit = -1;
+    glGetUniformiv(scene.program->id, glGetUniformLocation(scene.program->id, "shadowMap"), &unit);
+    // The shader's own binding, untouched by the upload.
+    EXPECT_EQ(unit, 7);
+    GLint activeUnit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    EXPECT_EQ(activeUnit, GL_TEXTURE6);
+    velkor::renderSettings.shadows = true;
+    scene.renderShadowMaps();
+    scene.program->use();
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    EXPECT_EQ(activeUnit, GL_TEXTURE0);
+}
+
+}  // namespace
