@@ -1,0 +1,263 @@
+#include "app/game_state.h"
+#include "render/shader_program.h"
+#include "scene/model_cache.h"
+#include "scene/object.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/lit_scene.h"
+#include "tests/support/model_fixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using velkor::ShaderProgram;
+using velkor::scene::Object;
+using velkor::scene::SceneObject;
+using velkor::test::FixedCamera;
+using velkor::test::ObjWriter;
+using velkor::test::TempModelFolder;
+
+namespace {
+
+GLint textureParameter(GLuint texture, GLenum parameter) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    return value;
+}
+
+class ObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { velkor::resetGameState(); }
+    void TearDown() override { velkor::resetGameState(); }
+
+    // Two meshes: "hull" with the material "red" (with companions), "turret" with "green"
+    // (without); the material "spare" is used by no mesh.
+    std::string writeTwoPartModel(const std::string& name = "tank.obj") {
+        folder.writeColorImage("red.png", 8, 255, 0, 0);
+        folder.writeColorImage("redn.png", 8, 128, 128, 255);
+        folder.writeColorImage("redb.png", 8, 255, 255, 255);
+        folder.writeColorImage("redbump.png", 8, 10, 10, 10);
+        folder.writeColorImage("green.png", 8, 0, 255, 0);
+        folder.writeColorImage("spare.png", 8, 0, 0, 255);
+        folder.writeMaterials("tank.mtl", {"red", "red.png", "green", "green.png", "spare", "spare.png"});
+        ObjWriter obj;
+        obj.materialLibrary("tank.mtl");
+        obj.object("hull", "red");
+        obj.box(glm::vec3(-3, -1, -1), glm::vec3(1, 1, 1));
+        obj.object("turret", "green");
+        obj.box(glm::vec3(-0.5f, 1, -0.5f), glm::vec3(0.5f, 2, 0.5f));
+        return folder.writeText(name, obj.text());
+    }
+
+    velkor::test::GlContext context;
+    TempModelFolder folder;
+    ShaderProgram program{"shaders/fragment.frag", "shaders/vertex.vert"};
+};
+
+TEST_F(ObjectTest, LoadsMeshesMaterialsAndCompanionTextures) {
+    testing::internal::CaptureStdout();
+    Object tank(&program, writeTwoPartModel(), glm::mat4(1.0f), 0.25f);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "loading: " + folder.path() + "/tank.obj\n");
+    ASSERT_EQ(tank.meshCount(), 2);
+    EXPECT_FLOAT_EQ(tank.meshBoundingRadius(0), 3.0f);
+    EXPECT_FLOAT_EQ(tank.meshBoundingRadius(1), 2.0f);
+    const velkor::Material& red = tank.materialAt(tank.meshMaterialIndex(0));
+    const velkor::Material& green = tank.materialAt(tank.meshMaterialIndex(1));
+    EXPECT_NE(red.diffuseTexture, 0u);
+    EXPECT_NE(red.normalTexture, 0u);
+    EXPECT_NE(red.bloomTexture, 0u);
+    EXPECT_NE(red.bumpTexture, 0u);
+    EXPECT_NE(green.diffuseTexture, 0u);
+    // Missing companions leave the texture empty, without a message.
+    EXPECT_EQ(green.normalTexture, 0u);
+    EXPECT_FLOAT_EQ(red.shininess, 0.25f);
+    EXPECT_EQ(red.specularColor, glm::vec3(1.0f));
+    glBindTexture(GL_TEXTURE_2D, red.diffuseTexture);
+    GLint format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_TRUE(format == GL_SRGB || format == GL_SRGB8) << format;
+}
+
+TEST_F(ObjectTest, TextureFiltersFollowTheSettingsForUsedMaterialsOnly) {
+    Object tank(&program, writeTwoPartModel(), glm::mat4(1.0f));
+    const velkor::Material& red = tank.materialAt(tank.meshMaterialIndex(0));
+    // The start settings (bilinear on, mip-map mode 2) at load time.
+    EXPECT_EQ(textureParameter(red.diffuseTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(textureParameter(red.bumpTexture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    int spare = -1;
+    for (int i = 0; i < tank.materialCount(); ++i) {
+        if (i != tank.meshMaterialIndex(0) && i != tank.meshMaterialIndex(1) && tank.materialAt(i).diffuseTexture != 0) {
+            spare = i;
+        }
+    }
+    ASSERT_NE(spare, -1);
+    EXPECT_EQ(textureParameter(tank.materialAt(spare).diffuseTexture, GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_LINEAR);
+
+    velkor::renderSettings.bilinearFiltering = false;
+    velkor::renderSettings.mipmapMode = 1;
+    tank.applyTextureFilters();
+    EXPECT_EQ(textureParameter(red.normalTexture, GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_NEAREST);
+    EXPECT_EQ(textureParameter(red.normalTexture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    velkor::renderSettings.bilinearFiltering = true;
+    velkor::renderSettings.mipmapMode = 7;
+    tank.applyTextureFilters();
+    EXPECT_EQ(textureParameter(red.normalTexture, GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_NEAREST);
+    EXPECT_EQ(textureParameter(red.normalTexture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+}
+
+TEST_F(ObjectTest, ObjectsOfOneFileShareGpuDataButNotTheirLooks) {
+    const std::string path = writeTwoPartModel();
+    auto first = std::make_unique<Object>(&program, path, glm::mat4(1.0f), 0.1f);
+    auto second = std::make_unique<Object>(&program, path, glm::mat4(1.0f), 0.01f);
+    const GLuint texture = first->materialAt(first->meshMaterialIndex(0)).diffuseTexture;
+    EXPECT_EQ(second->materialAt(second->meshMaterialIndex(0)).diffuseTexture, texture);
+    EXPECT_FLOAT_EQ(second->materialAt(0).shininess, 0.01f);
+    EXPECT_FLOAT_EQ(first->materialAt(0).shininess, 0.1f);
+    const int turretMaterial = first->meshMaterialIndex(1);
+    second->setMaterial(turretMaterial);
+    EXPECT_EQ(second->meshMaterialIndex(0), turretMaterial);
+    EXPECT_NE(first->meshMaterialIndex(0), turretMaterial);
+    second->setHidden(true);
+    EXPECT_FALSE(first->hidden);
+    // A look the file does not have is refused.
+    first->setMaterial(first->materialCount());
+    EXPECT_NE(first->meshMaterialIndex(0), first->materialCount());
+    // The last user takes the GL data with it.
+    first.reset();
+    EXPECT_TRUE(glIsTexture(texture));
+    second.reset();
+    EXPECT_FALSE(glIsTexture(texture));
+}
+
+TEST_F(ObjectTest, AModelPathWithoutSlashFindsItsImagesInTheWorkingFolder) {
+    writeTwoPartModel();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    Object tank(&program, "tank.obj", glm::mat4(1.0f));
+    std::filesystem::current_path(before);
+    ASSERT_EQ(tank.meshCount(), 2);
+    EXPECT_NE(tank.materialAt(tank.meshMaterialIndex(0)).normalTexture, 0u);
+}
+
+TEST_F(ObjectTest, AMissingModelReportsTheImportersErrorAndDrawsNothing) {
+    testing::internal::CaptureStderr();
+    Object missing(&program, folder.path() + "/nothing.obj", glm::mat4(1.0f));
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("nothing.obj"), std::string::npos) << error;
+    EXPECT_EQ(missing.meshCount(), 0);
+    EXPECT_FALSE(missing.loadModel(folder.path() + "/nothing.obj"));
+}
+
+TEST_F(ObjectTest, AnUnreadableDiffuseImageEndsTheMaterialsSilently) {
+    folder.writeColorImage("a.png", 8, 255, 0, 0);
+    folder.writeText("b.png", "not an image");
+    folder.writeColorImage("c.png", 8, 0, 0, 255);
+    folder.writeMaterials("abc.mtl", {"a", "a.png", "b", "b.png", "c", "c.png"});
+    ObjWriter obj;
+    obj.materialLibrary("abc.mtl");
+    for (const char* material : {"a", "b", "c"}) {
+        obj.object(material, material);
+        obj.box(glm::vec3(-1), glm::vec3(1));
+    }
+    const std::string path = folder.writeText("abc.obj", obj.text());
+    testing::internal::CaptureStderr();
+    Object object(&program, path, glm::mat4(1.0f));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(object.loadModel(path));
+    ASSERT_EQ(object.meshCount(), 3);
+    const velkor::Material& a = object.materialAt(object.meshMaterialIndex(0));
+    EXPECT_NE(a.diffuseTexture, 0u);
+    EXPECT_EQ(object.materialAt(object.meshMaterialIndex(2)).diffuseTexture, 0u);
+    // Filters are not applied when loading stops.
+    EXPECT_EQ(textureParameter(a.diffuseTexture, GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_LINEAR);
+}
+
+TEST_F(ObjectTest, AMeshWithoutTextureCoordinatesGetsZerosAndFiniteTangents) {
+    ObjWriter obj;
+    obj.object("plain", "");
+    obj.box(glm::vec3(-1), glm::vec3(1), false);
+    const auto model = velkor::scene::importModel(folder.writeText("plain.obj", obj.text()));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->meshes.size(), 1u);
+    const velkor::scene::MeshGeometry& geometry = model->meshes[0].geometry;
+    ASSERT_FALSE(geometry.texCoords.empty());
+    for (const float value : geometry.texCoords) {
+        EXPECT_EQ(value, 0.0f);
+    }
+    for (const float value : geometry.tangents) {
+        EXPECT_TRUE(std::isfinite(value));
+    }
+    EXPECT_EQ(geometry.indices.size(), 36u);
+}
+
+// Counts the triangles that reach the GL while `draw` runs.
+template <typename Draw>
+GLuint trianglesDrawn(Draw draw) {
+    velkor::gl::Query query = velkor::gl::genQuery();
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query.get());
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    glGetQueryObjectuiv(query.get(), GL_QUERY_RESULT, &count);
+    return count;
+}
+
+class ObjectDrawing : public ObjectTest {
+protected:
+    ObjectDrawing() {
+        // Two meshes of 12 triangles, with a one-mesh model below it.
+        tank = new Object(&program, writeTwoPartModel(), glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -20)));
+        ObjWriter obj;
+        obj.object("cube", "");
+        obj.box(glm::vec3(-1), glm::vec3(1));
+        tank->addChild(new Object(&program, folder.writeText("cube.obj", obj.text()), glm::mat4(1.0f)));
+        root.addChild(tank);
+        root.update(0.0f);
+        program.use();
+    }
+    GLuint drawnFrom(glm::vec3 target, ShaderProgram* with = nullptr) {
+        FixedCamera camera(glm::vec3(0.0f), target, velkor::scene::makeCameraProjection(1.0f), {});
+        camera.update(0.0f);
+        return trianglesDrawn([&] { root.draw(with != nullptr ? with : &program, &camera); });
+    }
+
+    SceneObject root{glm::mat4(1.0f)};
+    Object* tank = nullptr;
+};
+
+TEST_F(ObjectDrawing, MeshesInViewAreDrawnAndMeshesBehindAreCountedAsCulled) {
+    EXPECT_EQ(drawnFrom(glm::vec3(0, 0, -1)), 36u);
+    EXPECT_EQ(velkor::culledMeshCount, 0);
+    EXPECT_EQ(drawnFrom(glm::vec3(0, 0, 1)), 0u);
+    EXPECT_EQ(velkor::culledMeshCount, 3);
+    velkor::renderSettings.frustumCulling = false;
+    EXPECT_EQ(drawnFrom(glm::vec3(0, 0, 1)), 36u);
+    EXPECT_EQ(velkor::culledMeshCount, 3);
+}
+
+TEST_F(ObjectDrawing, HiddenOrForeignObjectsDrawNothingOfTheirOwnButTheirChildren) {
+    tank->setHidden(true);
+    EXPECT_EQ(drawnFrom(glm::vec3(0, 0, -1)), 12u);
+    tank->setHidden(false);
+    ShaderProgram other("shaders/fragment.frag", "shaders/vertex.vert");
+    EXPECT_EQ(drawnFrom(glm::vec3(0, 0, -1), &other), 0u);
+}
+
+TEST_F(ObjectDrawing, DepthDrawingTakesPartForItsOwnProgramWithoutCulling) {
+    ShaderProgram depth("shaders/shadowMappingFrag.frag", "shaders/shadowMappingVert.vert");
+    depth.use();
+    EXPECT_EQ(trianglesDrawn([&] { root.drawDepth(&program); }), 36u);
+    tank->setHidden(true);
+    EXPECT_EQ(trianglesDrawn([&] { root.drawDepth(&program); }), 12u);
+    EXPECT_EQ(trianglesDrawn([&] { root.drawDepth(&depth); }), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
