@@ -10,6 +10,17 @@
 
 namespace velkor::scene {
 
+// One particle in both buffers, interleaved as the update pass writes it (48 bytes).
+struct ParticleRecord {
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    glm::vec3 color{0.0f};
+    float lifeTime = 0.0f;
+    float size = 0.0f;
+    // 0 is the generator, which spawns the others; 1 a normal particle.
+    std::int32_t type = 0;
+};
+
 class ParticleSystem : public SceneObject {
 public:
     ParticleSystem(ShaderProgram* updateProgram, ShaderProgram* renderProgram, const glm::mat4& localMatrix);
@@ -51,9 +62,18 @@ public:
     ShaderProgram* updateProgram;
     ShaderProgram* renderProgram;
 
+    // False when the particle image could not be read: the system then keeps no GL objects
+    // and only counts its burst down.
+    bool hasGpuState() const { return static_cast<bool>(texture_); }
+    // The buffer that holds the current particles (0 without GPU state).
+    GLuint currentBuffer() const { return buffers_[static_cast<std::size_t>(readIndex)].get(); }
+
 private:
     void simulate();
+    void setUpdateUniforms(bool generates);
+    void runUpdatePass();
     void computeBillboardAxes(const glm::mat4& projection, glm::vec3 eye, glm::vec3 target);
+    void drawParticles(Camera* camera);
 
     gl::TransformFeedback feedback_;
     std::array<gl::Buffer, 2> buffers_;

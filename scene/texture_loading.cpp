@@ -13,9 +13,19 @@ std::string companionPath(const std::string& path, const std::string& suffix) {
     return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
-gl::Texture loadTexture(const std::string& path, GLenum internalFormat) {
+namespace {
+
+bool hasFourChannels(GLenum format) { return format == GL_RGBA || format == GL_BGRA; }
+
+}  // namespace
+
+gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat) {
     ImageFile image(path);
-    image.convertTo24Bits();
+    if (hasFourChannels(sourceFormat)) {
+        image.convertTo32Bits();
+    } else {
+        image.convertTo24Bits();
+    }
     if (!image.valid()) {
         return {};
     }
@@ -24,7 +34,7 @@ gl::Texture loadTexture(const std::string& path, GLenum internalFormat) {
     // FreeImage pads every row to four bytes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(image.width()),
-                 static_cast<GLsizei>(image.height()), 0, GL_BGR, GL_UNSIGNED_BYTE, image.bits());
+                 static_cast<GLsizei>(image.height()), 0, sourceFormat, GL_UNSIGNED_BYTE, image.bits());
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;

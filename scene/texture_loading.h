@@ -11,8 +11,10 @@ namespace velkor::scene {
 // a path without "." gets the suffix at its end.
 std::string companionPath(const std::string& path, const std::string& suffix);
 
-// Reads the image (type from its contents, else its name), converts it to 24-bit BGR and
-// uploads it with mip-maps as `internalFormat`. An image that cannot be read gives no texture.
-gl::Texture loadTexture(const std::string& path, GLenum internalFormat);
+// Reads the image (type from its contents, else its name) and uploads it with mip-maps as
+// `internalFormat`. Its bytes go to GL as `sourceFormat` says: a three-channel format gets the
+// image converted to 24 bits (blue-green-red), a four-channel one to 32 bits (blue-green-red-
+// alpha). An image that cannot be read gives no texture.
+gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR);
 
 }  // namespace velkor::scene

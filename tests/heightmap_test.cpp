@@ -37,15 +37,21 @@ struct FallingBody {
 
 class HeightmapTest : public ::testing::Test {
 protected:
+    // One window for the whole suite: opening and closing the display for every test is slow.
+    static void SetUpTestSuite() { context = std::make_unique<velkor::test::GlContext>(); }
+    static void TearDownTestSuite() { context.reset(); }
+
     void runSeconds(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
             physics.step(1.0f / 60.0f);
         }
     }
 
-    velkor::test::GlContext context;
+    static std::unique_ptr<velkor::test::GlContext> context;
     BulletPhysics physics;
 };
+
+std::unique_ptr<velkor::test::GlContext> HeightmapTest::context;
 
 TEST_F(HeightmapTest, BodyDroppedOnRaisedGroundRestsOnItsSurface) {
     // Level ground at grey 128, the whole terrain lowered by 3.

@@ -1,0 +1,83 @@
+#include "app/demo_scene.h"
+
+#include "app/arena_layout.h"
+#include "app/demo_script.h"
+#include "app/game_state.h"
+#include "app/match.h"
+#include "app/player_overlay.h"
+#include "app/render_resources.h"
+#include "app/window_size.h"
+#include "game/remote_controlled_tank.h"
+#include "physics/bullet_physics.h"
+#include "physics/game_map_util.h"
+#include "render/ui_object.h"
+#include "scene/camera.h"
+#include "scene/object.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <array>
+#include <ctime>
+#include <memory>
+#include <random>
+
+namespace velkor {
+
+namespace {
+
+using CameraSet = std::array<std::unique_ptr<scene::RemoteControlledCam>, 4>;
+
+// Cameras A to D go into slots 0 to 3; they join the tree once their parents exist.
+CameraSet createDemoCameras(const glm::mat4& projection) {
+    CameraSet cameras;
+    for (DemoCamera& setup : demoCameras()) {
+        cameras[setup.slot] = std::make_unique<scene::RemoteControlledCam>(
+            projection, -glm::pi<float>() / 5.0f, setup.targetOffset, *cameraPrograms, setup.distance,
+            -glm::half_pi<float>(), gameClock, std::move(setup.commands));
+        players[setup.slot].camera = cameras[setup.slot].get();
+    }
+    return cameras;
+}
+
+// A new tank has no kind yet, so its first kind plays no sound.
+scene::Tank* addDemoTank(DemoTank& setup, const std::mt19937& rng) {
+    glm::mat4 spawn(1.0f);
+    Util::gameMapUtil->farthestSpawnPoint(spawn);
+    PlayerState& player = players[setup.slot];
+    auto* tank = new scene::RemoteControlledTank(spawn, physics->dynamicsWorld.get(), "content/tank_chasis.obj",
+                                                 &player, gameClock, std::move(setup.commands));
+    player.tank = tank;
+    tank->setMapUtil();
+    tank->startEngineSound();
+    tank->setKind(setup.kind);
+    tank->rng = rng;
+    Util::gameMapUtil->addTank(tank);
+    sceneRoot->addChild(tank);
+    return tank;
+}
+
+}  // namespace
+
+void populateDemoScene() {
+    eventQueue = demoEventScript();
+
+    const WindowSize window = readWindowSize();
+    const glm::mat4 projection = scene::makeCameraProjection(cameraAspect(window.width, window.height, 1));
+    CameraSet cameras = createDemoCameras(projection);
+
+    players[0].scoreDigits[0] = makeScoreDigit(&players[0].camera, 0, window.width, window.height);
+    cameras[0]->addChild(players[0].scoreDigits[0]);
+
+    const std::mt19937 rng(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    for (DemoTank& setup : demoTanks()) {
+        scene::Tank* tank = addDemoTank(setup, rng);
+        tank->addChild(cameras[setup.slot].release());
+    }
+    sceneRoot->addChild(cameras[2].release());
+
+    auto* art = new scene::Object(mainProgram, "content/art_installation.obj", artInstallationTransform(), 0.0f);
+    sceneRoot->addChild(art);
+    art->addChild(cameras[3].release());
+}
+
+}  // namespace velkor

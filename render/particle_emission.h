@@ -1,0 +1,46 @@
+#pragma once
+// The CPU side of a particle burst: how long it emits, when a generation step happens, when the
+// system switches itself off, and the per-viewport billboard axes. Pure values, no GL.
+
+#include <glm/glm.hpp>
+
+namespace velkor {
+
+struct EmissionClock {
+    // Emission left; goes on below 0 after the burst.
+    float emissionTime = 0.0f;
+    // Time collected towards the next generation step.
+    float generationAccumulator = 0.0f;
+};
+
+struct EmissionTiming {
+    float generationInterval = 0.0f;
+    float lifeMin = 0.0f;
+    float lifeRange = 0.0f;
+};
+
+struct UpdatePassPlan {
+    EmissionClock clock;
+    // False once the longest-lived particle of the burst must have died: no pass runs.
+    bool stillActive = true;
+    // This pass spawns particles (at most one generation step a pass).
+    bool generates = false;
+};
+
+// The bookkeeping of one update pass of `frameTime` seconds.
+UpdatePassPlan planUpdatePass(EmissionClock clock, float frameTime, const EmissionTiming& timing);
+
+// A fresh random seed for the spawning shader, each component in [-10, 20], from `rand`.
+glm::vec3 nextRandomSeed();
+
+struct Billboard {
+    glm::mat4 view{1.0f};
+    // The two axes that span a camera-facing quad.
+    glm::vec3 quad1{1.0f, 0.0f, 0.0f};
+    glm::vec3 quad2{0.0f, 1.0f, 0.0f};
+};
+
+// The view from `eye` to `target` (up +y) and the quad axes that face it.
+Billboard billboardFor(glm::vec3 eye, glm::vec3 target);
+
+}  // namespace velkor

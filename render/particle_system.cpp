@@ -1,0 +1,204 @@
+#include "render/particle_system.h"
+
+#include "render/particle_emission.h"
+#include "render/shader_program.h"
+#include "scene/camera.h"
+#include "scene/texture_loading.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace velkor::scene {
+
+namespace {
+
+const std::string particleImagePath = "content/particle_hard.png";
+
+static_assert(sizeof(ParticleRecord) == 48, "the update shaders write 48-byte records");
+
+constexpr int maxParticles = 100000;
+constexpr GLsizeiptr particleBufferBytes = maxParticles * static_cast<GLsizeiptr>(sizeof(ParticleRecord));
+constexpr GLsizei recordStride = sizeof(ParticleRecord);
+constexpr GLuint velocityAttribute = 1;
+
+const void* fieldOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+
+// The six attributes of the record, read from the bound array buffer.
+void describeRecord() {
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, recordStride, fieldOffset(offsetof(ParticleRecord, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, recordStride, fieldOffset(offsetof(ParticleRecord, velocity)));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, recordStride, fieldOffset(offsetof(ParticleRecord, color)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, recordStride, fieldOffset(offsetof(ParticleRecord, lifeTime)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, recordStride, fieldOffset(offsetof(ParticleRecord, size)));
+    // The type is an integer in memory that the shaders read as a float.
+    glVertexAttribPointer(5, 1, GL_INT, GL_FALSE, recordStride, fieldOffset(offsetof(ParticleRecord, type)));
+    for (GLuint attribute = 0; attribute < 6; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+    }
+}
+
+glm::vec3 normalizedOrZero(glm::vec3 v) { return glm::length(v) > 0.0f ? glm::normalize(v) : glm::vec3(0.0f); }
+
+GLint uniform(const ShaderProgram* program, const char* name) { return glGetUniformLocation(program->id, name); }
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(ShaderProgram* updateProgram, ShaderProgram* renderProgram, const glm::mat4& localMatrix)
+    : SceneObject(localMatrix), updateProgram(updateProgram), renderProgram(renderProgram) {
+    // 32-bit pixels declared as RGBA: red and blue arrive exchanged, which the shaders ignore
+    // (they take only the sprite's shape, from its alpha and brightness).
+    texture_ = loadTexture(particleImagePath, GL_RGBA, GL_RGBA);
+    // Without its sprite the system has nothing to draw, so it keeps no GL objects at all.
+    if (!texture_) {
+        return;
+    }
+    feedback_ = gl::genTransformFeedback();
+    primitivesQuery_ = gl::genQuery();
+    const ParticleRecord generator;
+    for (std::size_t i = 0; i < 2; ++i) {
+        buffers_[i] = gl::genBuffer();
+        vertexArrays_[i] = gl::genVertexArray();
+        glBindVertexArray(vertexArrays_[i].get());
+        glBindBuffer(GL_ARRAY_BUFFER, buffers_[i].get());
+        glBufferData(GL_ARRAY_BUFFER, particleBufferBytes, nullptr, GL_DYNAMIC_COPY);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(generator), &generator);
+        describeRecord();
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::burst(float seconds) {
+    emissionTime = seconds;
+    active = true;
+}
+
+void ParticleSystem::placeAt(glm::vec3 worldPosition) {
+    following = false;
+    position = worldPosition;
+}
+
+// The simulation itself waits for the first draw of the frame, so that it runs once a frame
+// however many viewports are drawn.
+void ParticleSystem::update(float dt) {
+    frameTime = dt;
+    updatedThisFrame = false;
+    updateWorldMatrix();
+    updateChildren(dt);
+}
+
+void ParticleSystem::draw(ShaderProgram* program, Camera* camera) {
+    if (active && program == renderProgram) {
+        if (!updatedThisFrame) {
+            simulate();
+            if (active && texture_) {
+                renderProgram->use();
+            }
+        }
+        if (active && texture_) {
+            drawParticles(camera);
+        }
+    }
+    drawChildren(program, camera);
+}
+
+void ParticleSystem::simulate() {
+    const UpdatePassPlan plan = planUpdatePass(EmissionClock{emissionTime, generationAccumulator}, frameTime,
+                                               EmissionTiming{generationInterval, lifeMin, lifeRange});
+    emissionTime = plan.clock.emissionTime;
+    generationAccumulator = plan.clock.generationAccumulator;
+    if (!plan.stillActive) {
+        active = false;
+        return;
+    }
+    if (texture_) {
+        updateProgram->use();
+        setUpdateUniforms(plan.generates);
+        runUpdatePass();
+    }
+    updatedThisFrame = true;
+}
+
+void ParticleSystem::setUpdateUniforms(bool generates) {
+    glm::vec3 emitDirection = normalizedOrZero(direction);
+    if (following) {
+        position = glm::vec3(worldMatrix[3]);
+        emitDirection = normalizedOrZero(glm::mat3(worldMatrix) * direction);
+    }
+    glUniform1f(uniform(updateProgram, "timePassed"), frameTime);
+    glUniform3fv(uniform(updateProgram, "position"), 1, glm::value_ptr(position));
+    glUniform3fv(uniform(updateProgram, "direction"), 1, glm::value_ptr(emitDirection));
+    glUniform1f(uniform(updateProgram, "angleOpen"), angleOpen);
+    glUniform1f(uniform(updateProgram, "minVelocity"), minVelocity);
+    glUniform1f(uniform(updateProgram, "maxVelocity"), maxVelocity);
+    glUniform1f(uniform(updateProgram, "slowdownFactor"), slowdownFactor);
+    glUniform3fv(uniform(updateProgram, "startColor"), 1, glm::value_ptr(startColor));
+    glUniform3fv(uniform(updateProgram, "colorChange"), 1, glm::value_ptr(colorChange));
+    glUniform3fv(uniform(updateProgram, "gravityVector"), 1, glm::value_ptr(gravityVector));
+    glUniform1f(uniform(updateProgram, "lifeMin"), lifeMin);
+    glUniform1f(uniform(updateProgram, "lifeRange"), lifeRange);
+    glUniform1f(uniform(updateProgram, "size"), size);
+    glUniform1i(uniform(updateProgram, "numToGenerate"), generates ? numToGenerate : 0);
+    if (generates) {
+        glUniform3fv(uniform(updateProgram, "randomSeed"), 1, glm::value_ptr(nextRandomSeed()));
+    }
+}
+
+// Ages, moves, kills and spawns on the GPU: reads buffer readIndex, writes the other one.
+void ParticleSystem::runUpdatePass() {
+    const int writeIndex = 1 - readIndex;
+    glEnable(GL_RASTERIZER_DISCARD);
+    glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, feedback_.get());
+    glBindVertexArray(vertexArrays_[static_cast<std::size_t>(readIndex)].get());
+    glEnableVertexAttribArray(velocityAttribute);
+    glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, buffers_[static_cast<std::size_t>(writeIndex)].get());
+    glBeginQuery(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN, primitivesQuery_.get());
+    glBeginTransformFeedback(GL_POINTS);
+    glDrawArrays(GL_POINTS, 0, particleCount);
+    glEndTransformFeedback();
+    glEndQuery(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN);
+    // The one read-back of the frame: how many particles the pass wrote.
+    GLuint written = 0;
+    glGetQueryObjectuiv(primitivesQuery_.get(), GL_QUERY_RESULT, &written);
+    particleCount = static_cast<int>(written);
+    readIndex = writeIndex;
+    glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+    glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
+    glBindVertexArray(0);
+    glDisable(GL_RASTERIZER_DISCARD);
+}
+
+void ParticleSystem::computeBillboardAxes(const glm::mat4& projection, glm::vec3 eye, glm::vec3 target) {
+    const Billboard billboard = billboardFor(eye, target);
+    projection_ = projection;
+    view_ = billboard.view;
+    quad1_ = billboard.quad1;
+    quad2_ = billboard.quad2;
+}
+
+void ParticleSystem::drawParticles(Camera* camera) {
+    computeBillboardAxes(camera->getProjection(), glm::vec3(camera->worldMatrix[3]), camera->getTarget());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_RASTERIZER_DISCARD);
+    glUniformMatrix4fv(uniform(renderProgram, "matrices.proj"), 1, GL_FALSE, glm::value_ptr(projection_));
+    glUniformMatrix4fv(uniform(renderProgram, "matrices.view"), 1, GL_FALSE, glm::value_ptr(view_));
+    glUniform3fv(uniform(renderProgram, "quad1"), 1, glm::value_ptr(quad1_));
+    glUniform3fv(uniform(renderProgram, "quad2"), 1, glm::value_ptr(quad2_));
+    glUniform1i(uniform(renderProgram, "uiTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_.get());
+    glBindVertexArray(vertexArrays_[static_cast<std::size_t>(readIndex)].get());
+    glDisableVertexAttribArray(velocityAttribute);
+    glDrawArrays(GL_POINTS, 0, particleCount);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace velkor::scene

@@ -1,0 +1,43 @@
+#version 450 core
+// Particle drawing: a camera-facing quad of the particle's size, spanned by quad1 and quad2.
+// The generator (type 0) is not drawn.
+
+layout(points) in;
+layout(triangle_strip, max_vertices = 4) out;
+
+in DrawnParticle {
+    vec3 color;
+    float lifeTime;
+    float size;
+    flat int type;
+} particle[];
+
+uniform struct Matrices {
+    mat4 proj;
+    mat4 view;
+} matrices;
+uniform vec3 quad1;
+uniform vec3 quad2;
+
+out vec2 texCoord;
+out vec3 particleColor;
+out float lifeLeft;
+
+void main() {
+    if (particle[0].type == 0 || particle[0].lifeTime <= 0.0) {
+        return;
+    }
+    mat4 viewProjection = matrices.proj * matrices.view;
+    vec3 center = gl_in[0].gl_Position.xyz;
+    float halfSize = 0.5 * particle[0].size;
+    const vec2 corners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
+    for (int i = 0; i < 4; ++i) {
+        vec3 corner = center + (quad1 * corners[i].x + quad2 * corners[i].y) * halfSize;
+        gl_Position = viewProjection * vec4(corner, 1.0);
+        texCoord = corners[i] * 0.5 + 0.5;
+        particleColor = particle[0].color;
+        lifeLeft = particle[0].lifeTime;
+        EmitVertex();
+    }
+    EndPrimitive();
+}

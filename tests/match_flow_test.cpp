@@ -1,0 +1,178 @@
+// A match from input to win and restart, with the world the game builds.
+#include "app/game_state.h"
+#include "app/input.h"
+#include "app/match.h"
+#include "game/tank.h"
+#include "render/light.h"
+#include "render/ui_object.h"
+#include "scene/camera.h"
+#include "tests/support/game_world.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using velkor::players;
+using velkor::test::GameWorld;
+using velkor::test::WorldOptions;
+
+void press(int key) {
+    velkor::onKey(nullptr, key, 0, GLFW_PRESS, 0);
+}
+
+void pollPad(int slot, std::array<float, 6> axes, std::array<unsigned char, 15> buttons = {}) {
+    velkor::pollGamepad(axes.data(), 6, buttons.data(), 15, players[slot].tank, players[slot].camera);
+}
+
+velkor::scene::ThirdPersonCam& cameraOf(int slot) {
+    return dynamic_cast<velkor::scene::ThirdPersonCam&>(*players[slot].camera);
+}
+
+TEST(MatchFlow, TenKillsEndTheMatchAndEnterStartsTheNext) {
+    GameWorld world(WorldOptions{2});
+    velkor::scene::Tank& winner = *players[0].tank;
+    velkor::scene::Tank& loser = *players[1].tank;
+    pollPad(1, {0.5f, -1.0f, 0, 0, 0, 0});
+    EXPECT_FLOAT_EQ(loser.engineForce, 30.0f);
+    EXPECT_FLOAT_EQ(loser.steering, -0.1f);
+
+    // Enter during a running match does nothing.
+    press(GLFW_KEY_ENTER);
+    EXPECT_FALSE(loser.dead);
+
+    players[0].score = 10;
+    players[0].killStreak = 10;
+    velkor::updateFrame(0.016f);
+    EXPECT_FALSE(velkor::matchRunning);
+    EXPECT_FALSE(players[0].winnerSign->hidden);
+    EXPECT_TRUE(players[0].loserSign->hidden);
+    EXPECT_TRUE(players[1].winnerSign->hidden);
+    EXPECT_FALSE(players[1].loserSign->hidden);
+    EXPECT_FLOAT_EQ(loser.engineForce, 0.0f);
+    EXPECT_FLOAT_EQ(loser.steering, 0.0f);
+
+    // Input stops: the stick and the fire button change nothing now.
+    std::array<unsigned char, 15> fire{};
+    fire[5] = GLFW_PRESS;
+    pollPad(1, {0.5f, -1.0f, 0, 0, 0, 0}, fire);
+    EXPECT_FLOAT_EQ(loser.engineForce, 0.0f);
+    EXPECT_FALSE(loser.fireRequested);
+
+    press(GLFW_KEY_ENTER);
+    EXPECT_TRUE(velkor::matchRunning);
+    EXPECT_TRUE(winner.dead);
+    EXPECT_TRUE(loser.dead);
+    for (int slot = 0; slot < 2; ++slot) {
+        EXPECT_EQ(players[slot].score, 0);
+        EXPECT_EQ(players[slot].killStreak, 0);
+        EXPECT_FALSE(players[slot].scoreDigits[0]->hidden);
+        EXPECT_TRUE(players[slot].scoreDigits[10]->hidden);
+        EXPECT_TRUE(players[slot].winnerSign->hidden);
+        EXPECT_TRUE(players[slot].loserSign->hidden);
+    }
+    // The next frame finds no winner, and input reaches the tanks again.
+    velkor::updateFrame(0.016f);
+    EXPECT_TRUE(velkor::matchRunning);
+    pollPad(1, {0.0f, 1.0f, 0, 0, 0, 0});
+    EXPECT_FLOAT_EQ(loser.engineForce, -15.0f);
+}
+
+TEST(MatchFlow, AScoreThatSkipsTenDoesNotEndTheMatch) {
+    GameWorld world(WorldOptions{2});
+    players[1].score = 11;
+    velkor::updateFrame(0.016f);
+    EXPECT_TRUE(velkor::matchRunning);
+    EXPECT_TRUE(players[1].winnerSign->hidden);
+}
+
+TEST(MatchFlow, FrameUpdateCountsDownCooldownsAndAdvancesTheClock) {
+    GameWorld world(WorldOptions{2});
+    velkor::culledMeshCount = 42;
+    velkor::updateFrame(0.25f);
+    EXPECT_EQ(velkor::culledMeshCount, 0);
+    EXPECT_FLOAT_EQ(players[0].invertToggleCooldown, -0.25f);
+    EXPECT_FLOAT_EQ(players[1].invertToggleCooldown, -0.25f);
+    EXPECT_FLOAT_EQ(velkor::gameClock->time, 0.25f);
+}
+
+TEST(KeyboardInput, DrivesSwitchesKindsAndLightsPlayerZero) {
+    GameWorld world;
+    velkor::scene::Tank& tank = *players[0].tank;
+    press(GLFW_KEY_W);
+    EXPECT_FLOAT_EQ(tank.engineForce, 30.0f);
+    press(GLFW_KEY_A);
+    EXPECT_FLOAT_EQ(tank.steering, 0.2f);
+    velkor::onKey(nullptr, GLFW_KEY_W, 0, GLFW_RELEASE, 0);
+    EXPECT_FLOAT_EQ(tank.engineForce, 0.0f);
+
+    press(GLFW_KEY_4);
+    EXPECT_EQ(tank.kind, velkor::scene::Kind::Duck);
+
+    const bool lit = tank.headlights[0]->registered;
+    press(GLFW_KEY_L);
+    EXPECT_NE(tank.headlights[0]->registered, lit);
+    EXPECT_NE(tank.headlights[1]->registered, lit);
+
+    press(GLFW_KEY_F6);
+    EXPECT_FALSE(velkor::renderSettings.shadows);
+    press(GLFW_KEY_F3);
+    EXPECT_TRUE(velkor::renderSettings.wireframe);
+    press(GLFW_KEY_F3);
+
+    velkor::onMouseButton(nullptr, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    EXPECT_FALSE(tank.fireRequested);
+    velkor::onMouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    EXPECT_TRUE(tank.fireRequested);
+
+    press(GLFW_KEY_K);
+    EXPECT_TRUE(tank.dead);
+}
+
+TEST(KeyboardInput, GamepadModeLeavesTheTankToThePad) {
+    GameWorld world(WorldOptions{2});
+    press(GLFW_KEY_W);
+    press(GLFW_KEY_K);
+    EXPECT_FLOAT_EQ(players[0].tank->engineForce, 0.0f);
+    EXPECT_FALSE(players[0].tank->dead);
+    press(GLFW_KEY_F9);
+    EXPECT_FALSE(velkor::renderSettings.ssao);
+}
+
+TEST(CameraInput, ScrollAndSticksStopAtTheLimits) {
+    GameWorld world;
+    velkor::scene::ThirdPersonCam& camera = cameraOf(0);
+    for (int notch = 0; notch < 10; ++notch) {
+        velkor::onScroll(nullptr, 0.0, 1.0);
+    }
+    EXPECT_FLOAT_EQ(camera.distance, 8.0f);
+    for (int notch = 0; notch < 30; ++notch) {
+        velkor::onScroll(nullptr, 0.0, -1.0);
+    }
+    EXPECT_FLOAT_EQ(camera.distance, 16.0f);
+    velkor::onScroll(nullptr, 0.0, 1.0);
+    EXPECT_NEAR(camera.distance, 16.0f - 1.0f / 3.0f, 1e-5f);
+
+    // The right stick pitches (stick Y at index 3) until the limits hold it.
+    for (int frame = 0; frame < 40; ++frame) {
+        pollPad(0, {0, 0, 0, -1.0f, 0, 0});
+    }
+    EXPECT_FLOAT_EQ(camera.pitch, 0.1f);
+    for (int frame = 0; frame < 40; ++frame) {
+        pollPad(0, {0, 0, 0, 1.0f, 0, 0});
+    }
+    EXPECT_FLOAT_EQ(camera.pitch, -0.6f);
+    const float yaw = camera.yaw;
+    pollPad(0, {0, 0, 0, 0, 0.5f, 0});
+    EXPECT_NEAR(camera.yaw, yaw - 0.015f, 1e-5f);
+
+    // A pad with too few axes is not read.
+    const std::array<float, 4> shortAxes{0, -1.0f, 0, 0};
+    const std::array<unsigned char, 15> none{};
+    velkor::pollGamepad(shortAxes.data(), 4, none.data(), 15, players[0].tank, players[0].camera);
+    EXPECT_FLOAT_EQ(players[0].tank->engineForce, 0.0f);
+}
+
+}  // namespace

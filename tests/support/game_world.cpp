@@ -1,0 +1,63 @@
+#include "tests/support/game_world.h"
+
+#include "app/game_state.h"
+#include "app/match.h"
+#include "app/render_resources.h"
+#include "app/world_setup.h"
+#include "game/item.h"
+#include "physics/bullet_physics.h"
+#include "physics/game_map_util.h"
+#include "scene/scene_object.h"
+
+namespace velkor::test {
+
+GameWorld::GameWorld(WorldOptions options) {
+    resetGameState();
+    windowWidth = options.windowWidth;
+    windowHeight = options.windowHeight;
+    playerCount = options.playerCount;
+    demoMode = options.demo;
+    gamepadMode = options.playerCount > 1;
+    updateViewportSize();
+    context_ = std::make_unique<GlContext>(options.windowWidth, options.windowHeight);
+    soundEngine = &sound_;
+    setupScene();
+}
+
+// The game's own shutdown order: programs, arena, scene tree, clock, physics last.
+GameWorld::~GameWorld() {
+    releaseRenderResources();
+    delete Util::gameMapUtil;
+    Util::gameMapUtil = nullptr;
+    delete sceneRoot;
+    sceneRoot = nullptr;
+    delete gameClock;
+    gameClock = nullptr;
+    delete physics;
+    physics = nullptr;
+    soundEngine = nullptr;
+    resetGameState();
+    context_.reset();
+}
+
+std::vector<scene::Item*> GameWorld::allItems() const {
+    std::vector<scene::Item*> items;
+    for (const auto& child : sceneRoot->children) {
+        if (auto* item = dynamic_cast<scene::Item*>(child.get())) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+std::vector<scene::Item*> GameWorld::fieldItems() const {
+    std::vector<scene::Item*> shown;
+    for (scene::Item* item : allItems()) {
+        if (!item->hidden) {
+            shown.push_back(item);
+        }
+    }
+    return shown;
+}
+
+}  // namespace velkor::test

@@ -1,0 +1,156 @@
+// The world as the scene set-up builds it, for one, two and three players and for the demo.
+#include "app/game_state.h"
+#include "app/match.h"
+#include "app/render_resources.h"
+#include "game/item.h"
+#include "game/tank.h"
+#include "physics/game_map_util.h"
+#include "render/shader_program.h"
+#include "render/ui_object.h"
+#include "scene/camera.h"
+#include "tests/support/game_world.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using velkor::players;
+using velkor::test::GameWorld;
+using velkor::test::WorldOptions;
+
+glm::vec3 translationOf(const glm::mat4& matrix) {
+    return glm::vec3(matrix[3]);
+}
+
+int mainProgramInt(const char* uniform) {
+    GLint value = -1;
+    glGetUniformiv(velkor::mainProgram->id, glGetUniformLocation(velkor::mainProgram->id, uniform), &value);
+    return value;
+}
+
+void expectOverlayOfNewMatch(const velkor::PlayerState& player) {
+    ASSERT_NE(player.scoreDigits[0], nullptr);
+    EXPECT_FALSE(player.scoreDigits[0]->hidden);
+    for (int digit = 1; digit < velkor::scoreDigitCount; ++digit) {
+        ASSERT_NE(player.scoreDigits[digit], nullptr);
+        EXPECT_TRUE(player.scoreDigits[digit]->hidden) << "digit " << digit;
+        EXPECT_EQ(player.scoreDigits[digit]->parent, player.camera);
+    }
+    ASSERT_NE(player.winnerSign, nullptr);
+    ASSERT_NE(player.loserSign, nullptr);
+    EXPECT_TRUE(player.winnerSign->hidden);
+    EXPECT_TRUE(player.loserSign->hidden);
+    // Crosshair, eleven digits and two signs below the camera.
+    EXPECT_EQ(player.camera->children.size(), 14u);
+}
+
+void expectItemPool(const GameWorld& world) {
+    EXPECT_EQ(world.allItems().size(), 20u);
+    EXPECT_EQ(world.fieldItems().size(), 13u);
+    ASSERT_EQ(Util::gameMapUtil->idleItems.size(), 7u);
+    for (velkor::scene::Item* item : Util::gameMapUtil->idleItems) {
+        EXPECT_TRUE(item->hidden);
+        EXPECT_EQ(translationOf(item->localMatrix), glm::vec3(-100.0f));
+    }
+}
+
+TEST(WorldSetup, OnePlayerGetsOneTankAtTheFirstSpawnAndAFreshOverlay) {
+    GameWorld world;
+    const velkor::PlayerState& player = players[0];
+    ASSERT_NE(player.tank, nullptr);
+    ASSERT_NE(player.camera, nullptr);
+    EXPECT_EQ(player.tank->name, "Tank");
+    EXPECT_EQ(translationOf(player.tank->localMatrix), glm::vec3(145.0f, 8.0f, 145.0f));
+    EXPECT_EQ(player.camera->parent, player.tank);
+    EXPECT_GE(static_cast<int>(player.tank->kind), 1);
+    EXPECT_LE(static_cast<int>(player.tank->kind), 3);
+    EXPECT_EQ(players[1].tank, nullptr);
+    EXPECT_EQ(players[1].camera, nullptr);
+    ASSERT_EQ(Util::gameMapUtil->tanks.size(), 1u);
+    EXPECT_EQ(Util::gameMapUtil->spawnPoints.size(), 4u);
+    expectOverlayOfNewMatch(player);
+    expectItemPool(world);
+
+    // The camera starts clamped to distance 8 and pitch -0.6, which the new tank nudges by 0.001.
+    auto* camera = dynamic_cast<velkor::scene::ThirdPersonCam*>(player.camera);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->distance, 8.0f);
+    EXPECT_NEAR(camera->pitch, -0.599f, 1e-6f);
+
+    // Shadows, bloom and normal mapping end switched on, uniforms included.
+    EXPECT_TRUE(velkor::renderSettings.shadows);
+    EXPECT_TRUE(velkor::renderSettings.bloom);
+    EXPECT_TRUE(velkor::renderSettings.normalMapping);
+    velkor::mainProgram->use();
+    EXPECT_EQ(mainProgramInt("doShadowing"), 1);
+    EXPECT_EQ(mainProgramInt("doNormalMapping"), 1);
+    EXPECT_EQ(velkor::gameClock->period, 200);
+    EXPECT_FLOAT_EQ(velkor::gameClock->time, 0.0f);
+    // A new tank's first kind makes no sound.
+    EXPECT_EQ(world.sound().count("content/rock.ogg") + world.sound().count("content/paper.ogg") +
+                  world.sound().count("content/scissors.ogg"),
+              0);
+}
+
+TEST(WorldSetup, TwoPlayersDoubleTheAspectAndTheSecondTankTakesTheFarthestSpawn) {
+    GameWorld world(WorldOptions{2});
+    ASSERT_NE(players[1].tank, nullptr);
+    EXPECT_EQ(translationOf(players[0].tank->localMatrix), glm::vec3(145.0f, 8.0f, 145.0f));
+    EXPECT_EQ(translationOf(players[1].tank->localMatrix), glm::vec3(-145.0f, 8.0f, -145.0f));
+    const float aspect = 2.0f * 1024.0f / 768.0f;
+    for (int slot = 0; slot < 2; ++slot) {
+        EXPECT_NEAR(players[slot].camera->getProjection()[0][0], 1.0f / (aspect * 1.1172149f), 1e-5f);
+        expectOverlayOfNewMatch(players[slot]);
+    }
+    // Each overlay draws for its own slot.
+    EXPECT_EQ(players[1].scoreDigits[0]->cameraSlot, &players[1].camera);
+    expectItemPool(world);
+}
+
+TEST(WorldSetup, ThreePlayersKeepTheWindowAspect) {
+    GameWorld world(WorldOptions{3});
+    EXPECT_NEAR(players[2].camera->getProjection()[0][0], 1.0f / ((1024.0f / 768.0f) * 1.1172149f), 1e-5f);
+    std::set<std::pair<float, float>> spawns;
+    for (int slot = 0; slot < 3; ++slot) {
+        const glm::vec3 at = translationOf(players[slot].tank->localMatrix);
+        spawns.insert({at.x, at.z});
+    }
+    EXPECT_EQ(spawns.size(), 3u);
+}
+
+TEST(WorldSetup, DemoBuildsScriptedCamerasAndTanksAndADuckAtTheCentre) {
+    GameWorld world(WorldOptions{1, true});
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_NE(dynamic_cast<velkor::scene::RemoteControlledCam*>(players[slot].camera), nullptr) << slot;
+    }
+    ASSERT_NE(players[0].tank, nullptr);
+    ASSERT_NE(players[1].tank, nullptr);
+    EXPECT_EQ(players[2].tank, nullptr);
+    EXPECT_EQ(players[0].tank->name, "RCTank");
+    EXPECT_EQ(players[0].tank->kind, velkor::scene::Kind::Paper);
+    EXPECT_EQ(players[1].tank->kind, velkor::scene::Kind::Scissors);
+    EXPECT_EQ(players[0].camera->parent, players[0].tank);
+    EXPECT_EQ(players[1].camera->parent, players[1].tank);
+    EXPECT_EQ(players[2].camera->parent, velkor::sceneRoot);
+    EXPECT_EQ(players[3].camera->parent->parent, velkor::sceneRoot);
+    EXPECT_EQ(velkor::eventQueue.size(), 8u);
+    // Only digit 0 of slot 0 exists, below camera A, and hidden.
+    ASSERT_NE(players[0].scoreDigits[0], nullptr);
+    EXPECT_TRUE(players[0].scoreDigits[0]->hidden);
+    EXPECT_EQ(players[0].scoreDigits[0]->parent, players[0].camera);
+    EXPECT_EQ(players[0].winnerSign, nullptr);
+
+    expectItemPool(world);
+    int ducksAtCentre = 0;
+    for (velkor::scene::Item* item : world.fieldItems()) {
+        if (translationOf(item->localMatrix) == glm::vec3(0.0f, 9.0f, 0.0f)) {
+            ducksAtCentre += item->kind == velkor::scene::Kind::Duck ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(ducksAtCentre, 1);
+}
+
+}  // namespace
