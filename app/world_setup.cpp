@@ -153,4 +153,16 @@ void setupScene() {
     buildWorld();
 }
 
+void releaseWorld() {
+    releaseRenderResources();
+    delete Util::gameMapUtil;
+    Util::gameMapUtil = nullptr;
+    delete sceneRoot;
+    sceneRoot = nullptr;
+    delete gameClock;
+    gameClock = nullptr;
+    delete physics;
+    physics = nullptr;
+}
+
 }  // namespace velkor

@@ -4,4 +4,8 @@ namespace velkor {
 // Creates the render resources and builds the whole world (or the demo scene).
 void setupScene();
 
+// Releases what setupScene made, in the order shutdown needs: programs and lists, the arena,
+// the scene tree (whose bodies leave the physics world), the clock, and the physics owner last.
+void releaseWorld();
+
 }  // namespace velkor

@@ -2,11 +2,8 @@
 
 #include "app/game_state.h"
 #include "app/match.h"
-#include "app/render_resources.h"
 #include "app/world_setup.h"
 #include "game/item.h"
-#include "physics/bullet_physics.h"
-#include "physics/game_map_util.h"
 #include "scene/scene_object.h"
 
 namespace velkor::test {
@@ -24,17 +21,8 @@ GameWorld::GameWorld(WorldOptions options) {
     setupScene();
 }
 
-// The game's own shutdown order: programs, arena, scene tree, clock, physics last.
 GameWorld::~GameWorld() {
-    releaseRenderResources();
-    delete Util::gameMapUtil;
-    Util::gameMapUtil = nullptr;
-    delete sceneRoot;
-    sceneRoot = nullptr;
-    delete gameClock;
-    gameClock = nullptr;
-    delete physics;
-    physics = nullptr;
+    releaseWorld();
     soundEngine = nullptr;
     resetGameState();
     context_.reset();
