@@ -13,7 +13,7 @@ glm::vec3 axis(const glm::mat4& m, int column) {
 // The angle between a unit axis and a flattened direction; NaN when the direction has no
 // length left (only rounding noise of the full vector) or the cosine rounds past 1.
 float angleTo(glm::vec3 unitAxis, glm::vec3 flattened, glm::vec3 full) {
-    if (glm::length(flattened) <= 1e-6f * glm::length(full)) {
+    if (glm::length(flattened) <= 1e-4f * glm::length(full)) {
         return std::nanf("");
     }
     return std::acos(glm::dot(unitAxis, glm::normalize(flattened)));

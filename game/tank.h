@@ -2,6 +2,7 @@
 // A player's vehicle: hull model, moving parts, lights, particle effects and a raycast vehicle.
 // The tank is the motion state of its own chassis body.
 
+#include "game/combat_rules.h"
 #include "game/kind.h"
 #include "scene/object.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velkor {
@@ -35,6 +37,9 @@ class TankBarrel;
 class TankTurret;
 class Wheel;
 
+// The shadow programs of the running game (none before the render resources exist).
+std::vector<ShaderProgram*> sharedShadowPrograms();
+
 class Tank : public Object, public btMotionState {
 public:
     Tank(const glm::mat4& spawnTransform, ShaderProgram* program, std::vector<ShaderProgram*> shadowPrograms,
@@ -54,6 +59,14 @@ public:
     void explode();
     void respawn(const glm::mat4& transform);
     void selfDestruct();
+
+    // The shot's ray: from the barrel's pivot `shotRange` along the barrel (the turret's world
+    // matrix times the barrel's local matrix, also while the barrel flies off).
+    std::pair<glm::vec3, glm::vec3> shotRay() const;
+    // Whether the body and the vehicle are in the physics world (false while dead).
+    bool inPhysicsWorld() const { return inWorld_; }
+    // Switches both headlights off, or on again.
+    void toggleHeadlights();
 
     PlayerState* player;
     std::mt19937 rng;
@@ -91,6 +104,30 @@ public:
     Util::GameMapUtil* mapUtil = nullptr;
     audio::SoundEngine* soundEngine = nullptr;
     audio::Sound* engineSound = nullptr;
+
+private:
+    void buildParts(ShaderProgram* program, const std::vector<ShaderProgram*>& shadowPrograms,
+                    ShaderProgram* particleUpdateProgram, ShaderProgram* particleRenderProgram);
+    void buildBody();
+    void buildVehicle();
+    void enterWorld();
+    void leaveWorld();
+
+    // The steps of update, in order.
+    bool updateDead(float dt);
+    void drive();
+    void followMotion();
+    void updateFiring(float dt);
+    void updateDuck(float dt);
+    void checkArenaBoundary();
+
+    void fire();
+    void scoreKill();
+    void applyScoreChange(const ScoreChange& change);
+    void setWreckHidden(bool value);
+    void playSound(const char* file) const;
+
+    bool inWorld_ = false;
 };
 
 }  // namespace velkor::scene

@@ -1,0 +1,19 @@
+#include "game/chain_element.h"
+
+#include "game/track_loop.h"
+
+namespace velkor::scene {
+
+ChainElement::ChainElement(const glm::mat4& localMatrix, float phase, ShaderProgram* program)
+    : Object(program, "content/chain.obj", localMatrix), phase(phase), baseMatrix(localMatrix) {}
+
+void ChainElement::update(float dt) {
+    phase = advanceTrackPhase(phase, speed, dt);
+    if (const auto placement = trackLoopPlacement(phase)) {
+        localMatrix = baseMatrix * *placement;
+    }
+    updateWorldMatrix();
+    updateChildren(dt);
+}
+
+}  // namespace velkor::scene

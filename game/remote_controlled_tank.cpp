@@ -1,0 +1,51 @@
+#include "game/remote_controlled_tank.h"
+
+#include "app/fatal.h"
+#include "app/game_state.h"
+#include "app/render_resources.h"
+
+namespace velkor::scene {
+namespace {
+
+const std::vector<RemoteCommand>& checkedScript(const std::vector<RemoteCommand>& commands) {
+    if (!remoteScriptValid(commands)) {
+        fatalExit(FatalStream::Error, "ERROR: every command of a remote-controlled tank needs a time and a code.");
+    }
+    return commands;
+}
+
+}  // namespace
+
+RemoteControlledTank::RemoteControlledTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* world,
+                                           const std::string& chassisModelPath, PlayerState* player,
+                                           GameClock* clock, const std::vector<RemoteCommand>& commands)
+    : Tank(spawnTransform, mainProgram, sharedShadowPrograms(), particleUpdateProgram, particleRenderProgram, world,
+           chassisModelPath, player),
+      clock(clock) {
+    const auto& script = checkedScript(commands);
+    this->commands.assign(script.begin(), script.end());
+    name = "RCTank";
+}
+
+void RemoteControlledTank::update(float dt) {
+    if (clock != nullptr) {
+        playDueCommands(commands, clock->time, [this](float code, float amount) { perform(code, amount); });
+    }
+    Tank::update(dt);
+}
+
+void RemoteControlledTank::perform(float code, float amount) {
+    DriveRequests requests{engineForce, steering, fireRequested};
+    const RemoteEffect effect =
+        applyRemoteCommand(code, amount, requests, {maxForwardForce, maxReverseForce, steeringFactor});
+    engineForce = requests.engineForce;
+    steering = requests.steering;
+    fireRequested = requests.fireRequested;
+    if (effect == RemoteEffect::ToggleHeadlights) {
+        toggleHeadlights();
+    } else if (effect == RemoteEffect::Explode) {
+        explode();
+    }
+}
+
+}  // namespace velkor::scene

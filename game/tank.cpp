@@ -1,0 +1,284 @@
+#include "game/tank.h"
+
+#include "app/game_state.h"
+#include "app/render_resources.h"
+#include "audio/sound_engine.h"
+#include "game/chain_element.h"
+#include "game/drive_rules.h"
+#include "game/tank_barrel.h"
+#include "game/tank_effects.h"
+#include "game/tank_turret.h"
+#include "game/wheel.h"
+#include "physics/game_map_util.h"
+#include "render/light.h"
+#include "render/particle_system.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace velkor::scene {
+namespace {
+
+const glm::vec3 up{0.0f, 1.0f, 0.0f};
+// The hull model sits this far above the chassis body's origin.
+constexpr float hullOffset = 0.5f;
+constexpr float turretStartAngle = -glm::half_pi<float>();
+constexpr int linksPerTrack = 25;
+
+glm::mat4 translation(float x, float y, float z) {
+    return glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z));
+}
+
+// Where the barrel hangs on the turret.
+glm::mat4 barrelPivot() {
+    return translation(2.0f, 1.5f, 0.0f);
+}
+
+// Road wheel positions along each track, front to back.
+constexpr float roadWheelX[] = {2.3f, 0.7f, -0.9f, -2.5f};
+constexpr float roadWheelY = -0.45f;
+
+struct PhysicsWheel {
+    btVector3 connection;
+    btVector3 axle;
+    bool front;
+};
+
+// The +z side carries the "front" wheels; its axles point the other way from the -z side's.
+const PhysicsWheel physicsWheels[vehicleWheelCount] = {
+    {{2.5f, 0.3f, 1.8f}, {0.0f, 0.0f, 1.0f}, true},    {{0.0f, 0.3f, 1.8f}, {0.0f, 0.0f, 1.0f}, true},
+    {{-2.6f, 0.3f, 1.8f}, {0.0f, 0.0f, 1.0f}, true},   {{2.5f, 0.3f, -1.8f}, {0.0f, 0.0f, -1.0f}, false},
+    {{0.0f, 0.3f, -1.8f}, {0.0f, 0.0f, -1.0f}, false}, {{-2.6f, 0.3f, -1.8f}, {0.0f, 0.0f, -1.0f}, false},
+};
+
+btRaycastVehicle::btVehicleTuning vehicleTuning() {
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = 20.0f;
+    tuning.m_suspensionCompression = 4.4f;
+    tuning.m_suspensionDamping = 2.3f;
+    tuning.m_maxSuspensionTravelCm = 500.0f;
+    tuning.m_frictionSlip = 1000.0f;
+    tuning.m_maxSuspensionForce = 6000.0f;
+    return tuning;
+}
+
+}  // namespace
+
+std::vector<ShaderProgram*> sharedShadowPrograms() {
+    return velkor::shadowPrograms != nullptr ? *velkor::shadowPrograms : std::vector<ShaderProgram*>{};
+}
+
+Tank::Tank(const glm::mat4& spawnTransform, ShaderProgram* program, std::vector<ShaderProgram*> shadowPrograms,
+           ShaderProgram* particleUpdateProgram, ShaderProgram* particleRenderProgram,
+           btDiscreteDynamicsWorld* world, const std::string& chassisModelPath, PlayerState* player)
+    : Object(program, chassisModelPath, spawnTransform), player(player), world(world) {
+    worldMatrix = spawnTransform;
+    name = "Tank";
+    buildParts(program, shadowPrograms, particleUpdateProgram, particleRenderProgram);
+    buildBody();
+    buildVehicle();
+}
+
+Tank::~Tank() {
+    if (engineSound != nullptr) {
+        engineSound->drop();
+        engineSound = nullptr;
+    }
+    leaveWorld();
+    // The Bullet objects go with the members (vehicle first, compound shape last), then the
+    // Object part deletes the children.
+}
+
+void Tank::buildParts(ShaderProgram* program, const std::vector<ShaderProgram*>& shadowPrograms,
+                      ShaderProgram* particleUpdateProgram, ShaderProgram* particleRenderProgram) {
+    turret = new TankTurret(turretStartAngle, 1.0f, program);
+    addChild(turret);
+    barrel = new TankBarrel(program, barrelPivot());
+    turret->addChild(barrel);
+
+    for (int side = 0; side < 2; ++side) {
+        const float z = side == 0 ? 2.0f : -2.0f;
+        for (int i = 0; i < linksPerTrack; ++i) {
+            auto* link = new ChainElement(translation(-2.0f, 0.25f, z), static_cast<float>(i) / linksPerTrack, program);
+            trackLinks[side][i] = link;
+            addChild(link);
+        }
+    }
+
+    // The +z wheels are the last four; the -z wheels are turned over to face outwards.
+    for (int i = 0; i < 4; ++i) {
+        roadWheels[4 + i] = new Wheel(program, translation(roadWheelX[i], roadWheelY, 2.0f));
+        addChild(roadWheels[4 + i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const glm::mat4 mirrored =
+            glm::rotate(translation(roadWheelX[i], roadWheelY, -2.0f), glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+        roadWheels[i] = new Wheel(program, mirrored);
+        addChild(roadWheels[i]);
+    }
+
+    const glm::vec3 headlightColor(0.25f, 0.2f, 0.125f);
+    const glm::vec3 headlightDirection(1.0f, -0.2f, 0.0f);
+    const float headlightZ[] = {-2.0f, 2.0f};
+    for (int i = 0; i < 2; ++i) {
+        headlights[i] = new Light(translation(3.0f, 1.0f, headlightZ[i]), headlightColor, 40.0f, 0.0002f,
+                                  headlightDirection, shadowPrograms);
+        addChild(headlights[i]);
+    }
+
+    const auto makeEffect = [&](SceneObject* parentNode, const glm::mat4& local) {
+        auto* effect = new ParticleSystem(particleUpdateProgram, particleRenderProgram, local);
+        parentNode->addChild(effect);
+        return effect;
+    };
+    const glm::mat4 muzzle = translation(4.0f, 0.0f, 0.0f);
+    muzzleFlash = makeEffect(barrel, muzzle);
+    muzzleSmoke = makeEffect(barrel, muzzle);
+    applyParticleSettings(*muzzleSmoke, muzzleSmokeSettings());
+    impactEffect = makeEffect(this, glm::mat4(1.0f));
+    applyKindEffects();
+    explosionLarge = makeEffect(this, glm::mat4(1.0f));
+    applyParticleSettings(*explosionLarge, largeExplosionSettings());
+    explosionSmall = makeEffect(this, glm::mat4(1.0f));
+    applyParticleSettings(*explosionSmall, smallExplosionSettings());
+    boundaryEffect = makeEffect(this, glm::mat4(1.0f));
+    applyParticleSettings(*boundaryEffect, boundarySettings());
+}
+
+void Tank::buildBody() {
+    hullBox = std::make_unique<btBoxShape>(btVector3(3.0f, 1.1f, 2.0f));
+    chassisShape = std::make_unique<btCompoundShape>(true, 0);
+    btTransform hullPlace;
+    hullPlace.setIdentity();
+    hullPlace.setOrigin(btVector3(0.0f, 1.0f, 0.0f));
+    chassisShape->addChildShape(hullPlace, hullBox.get());
+
+    const btScalar mass = 20.0f;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    hullBox->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, this, chassisShape.get(), inertia);
+    info.m_linearDamping = 0.2f;
+    info.m_angularDamping = 0.2f;
+    info.m_friction = 0.6f;
+    info.m_restitution = 0.6f;
+    chassisBody = std::make_unique<btRigidBody>(info);
+    chassisBody->setActivationState(DISABLE_DEACTIVATION);
+    chassisBody->setUserPointer(static_cast<SceneObject*>(this));
+}
+
+void Tank::buildVehicle() {
+    btRaycastVehicle::btVehicleTuning tuning = vehicleTuning();
+    vehicleRaycaster = std::make_unique<btDefaultVehicleRaycaster>(world);
+    vehicle = std::make_unique<btRaycastVehicle>(tuning, chassisBody.get(), vehicleRaycaster.get());
+    enterWorld();
+    vehicle->setCoordinateSystem(0, 1, 2);
+
+    const btVector3 wheelDirection(0.0f, -1.0f, 0.0f);
+    for (const PhysicsWheel& wheel : physicsWheels) {
+        vehicle->addWheel(wheel.connection, wheelDirection, wheel.axle, 0.6f, 0.5f, tuning, wheel.front);
+    }
+    for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+        btWheelInfo& info = vehicle->getWheelInfo(i);
+        info.m_suspensionStiffness = 20.0f;
+        info.m_wheelsDampingCompression = 4.4f;
+        info.m_wheelsDampingRelaxation = 2.3f;
+        info.m_frictionSlip = 1000.0f;
+        info.m_rollInfluence = 0.0f;
+    }
+}
+
+void Tank::enterWorld() {
+    if (inWorld_ || world == nullptr) {
+        return;
+    }
+    world->addRigidBody(chassisBody.get());
+    world->addAction(vehicle.get());
+    inWorld_ = true;
+}
+
+void Tank::leaveWorld() {
+    if (!inWorld_ || world == nullptr) {
+        return;
+    }
+    world->removeAction(vehicle.get());
+    world->removeRigidBody(chassisBody.get());
+    inWorld_ = false;
+}
+
+void Tank::setMapUtil() {
+    mapUtil = Util::gameMapUtil;
+}
+
+void Tank::startEngineSound() {
+    soundEngine = velkor::soundEngine;
+    if (soundEngine == nullptr || engineSound != nullptr) {
+        return;
+    }
+    engineSound = soundEngine->play2D("content/engine.ogg", true, false, true, true);
+    if (engineSound != nullptr) {
+        engineSound->setVolume(0.0f);
+    }
+}
+
+void Tank::getWorldTransform(btTransform& out) const {
+    const glm::mat4 body = worldMatrix * translation(0.0f, -hullOffset, 0.0f);
+    out.setFromOpenGLMatrix(glm::value_ptr(body));
+}
+
+void Tank::setWorldTransform(const btTransform& in) {
+    glm::mat4 body;
+    in.getOpenGLMatrix(glm::value_ptr(body));
+    const glm::mat4 newWorld = body * translation(0.0f, hullOffset, 0.0f);
+    // The local matrix moves by what the world matrix moves (they are equal below the root).
+    for (int column = 0; column < 4; ++column) {
+        localMatrix[column] += newWorld[column] - worldMatrix[column];
+    }
+    worldMatrix = newWorld;
+}
+
+void Tank::update(float dt) {
+    if (dead && updateDead(dt)) {
+        return;
+    }
+    drive();
+    followMotion();
+    updateWorldMatrix();
+    updateChildren(dt);
+    updateFiring(dt);
+    updateDuck(dt);
+    checkArenaBoundary();
+}
+
+void Tank::drive() {
+    const auto steer = wheelSteeringValues(steering);
+    const auto forces = wheelEngineForces(engineForce);
+    for (int i = 0; i < vehicleWheelCount; ++i) {
+        vehicle->setSteeringValue(steer[i], i);
+        vehicle->applyEngineForce(forces[i], i);
+    }
+}
+
+void Tank::followMotion() {
+    const btVector3& v = chassisBody->getLinearVelocity();
+    const glm::vec3 velocity(v.x(), v.y(), v.z());
+    if (engineSound != nullptr) {
+        const EngineSoundLevel level = engineSoundLevel(glm::length(velocity), engineForce, maxForwardForce);
+        engineSound->setPlaybackSpeed(level.playbackSpeed);
+        engineSound->setVolume(level.volume);
+    }
+    const glm::vec3 forward(worldMatrix * glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
+    const TrackSpeeds speeds = trackSpeeds(velocity, forward);
+    for (auto& track : trackLinks) {
+        for (ChainElement* link : track) {
+            link->speed = speeds.linkSpeed;
+        }
+    }
+    // The mirrored -z wheels turn the other way round their own axle.
+    for (int i = 0; i < 4; ++i) {
+        roadWheels[i]->spin = speeds.wheelSpeed;
+        roadWheels[4 + i]->spin = -speeds.wheelSpeed;
+    }
+}
+
+}  // namespace velkor::scene
