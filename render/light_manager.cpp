@@ -146,7 +146,10 @@ void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root,
     light.lightSpaceMatrix = shadowProjection() * *view;
     glUniformMatrix4fv(glGetUniformLocation(shadowProgram->id, "depthVP"), 1, GL_FALSE,
                        glm::value_ptr(light.lightSpaceMatrix));
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Clearing the texture itself is several times faster than clearing through the framebuffer
+    // on a software rasteriser, and it ignores depth mask and scissor left over from other passes.
+    const float farthest = 1.0f;
+    glClearTexImage(light.shadowMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &farthest);
     if (root != nullptr) {
         root->drawDepth(program);
     }
