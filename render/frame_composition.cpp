@@ -66,22 +66,6 @@ void bindCompositionInputs() {
     }
     glActiveTexture(GL_TEXTURE0);
     glUniform2i(viewportSizeLocation, viewportWidth, viewportHeight);
-    // F12 switches the blur of the distance here too, not only in the lit program.
-    glUniform1i(glGetUniformLocation(edgeDetectionProgram->id, "depthOfField"), renderSettings.depthOfField ? 1 : 0);
-}
-
-void compose(int player) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    edgeDetectionProgram->use();
-    setPlayerViewport(player);
-    // The quad covers the region whatever the window depth holds; the depth copy that
-    // follows gives the region its real depth.
-    glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(screenQuadVao);
-    bindCompositionInputs();
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void drawForwardPass(ShaderProgram* program, scene::Camera* camera) {
@@ -107,7 +91,7 @@ void drawViewport(int player) {
     drawScene(camera);
     runPostProcessing(camera);
     if (offScreen) {
-        compose(player);
+        composeViewport(player);
         blitSceneDepth(player);
     }
     drawForwardPass(skyboxProgram, camera);
@@ -116,6 +100,20 @@ void drawViewport(int player) {
 }
 
 }  // namespace
+
+void composeViewport(int player) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    edgeDetectionProgram->use();
+    setPlayerViewport(player);
+    // The quad covers the region whatever the window depth holds; the depth copy that
+    // follows gives the region its real depth.
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(screenQuadVao);
+    bindCompositionInputs();
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
 
 void setPlayerViewport(int player) {
     const ScreenRect region = playerRegion(player, playerCount, windowWidth, windowHeight);

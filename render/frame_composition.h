@@ -28,6 +28,8 @@ BlitRect depthBlitDestination(int player, int playerCount, int windowWidth, int 
 bool drawsThroughSceneFramebuffer(const RenderSettings& settings);
 
 void setPlayerViewport(int player);
+// Brings player i's scene, ambient occlusion and glow into the player's region of the window.
+void composeViewport(int player);
 void blitSceneDepth(int player);
 // Draws every player's viewport.
 void renderFrame();

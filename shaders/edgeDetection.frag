@@ -17,8 +17,9 @@ uniform int depthOfField;
 
 out vec4 fragColor;
 
-// Linear view depth is packed into the third texture as 1/500 steps: high part in green,
-// low part in blue.
+// The third scene texture holds in red 1 where the scene was drawn (0.75 when the lit program
+// has depth of field switched off) and the linear view depth / 500 in green (high part) and
+// blue (low part).
 const float depthRange = 500.0;
 // Sharp between these distances, fully blurred beyond the far and before the near limit.
 const float farBlurStart = 60.0;
@@ -30,6 +31,8 @@ const int blurTaps = 16;
 ivec2 clampToViewport(ivec2 texel) { return clamp(texel, ivec2(0), viewportSize - 1); }
 
 bool drawnAt(ivec2 texel) { return texelFetch(auxTex, texel, 0).r > 0.5; }
+
+bool focusBlurAt(ivec2 texel) { return depthOfField == 1 && texelFetch(auxTex, texel, 0).r > 0.875; }
 
 float linearDepth(ivec2 texel) {
     vec3 aux = texelFetch(auxTex, texel, 0).rgb;
@@ -47,7 +50,8 @@ float blurAmount(float depth) {
 // of blurred hills.
 vec3 depthOfFieldColor(ivec2 texel, vec3 sharp) {
     float amount = blurAmount(linearDepth(texel));
-    float radius = amount * float(viewportSize.y) / 150.0;
+    // About 5 pixels in a 768-pixel-high view, never less than 2.
+    float radius = amount * max(float(viewportSize.y) / 150.0, 2.0);
     if (radius < 0.5) {
         return sharp;
     }
@@ -107,7 +111,7 @@ void main() {
         return;
     }
     vec3 color = texelFetch(colorTex, texel, 0).rgb;
-    if (depthOfField == 1) {
+    if (focusBlurAt(texel)) {
         color = depthOfFieldColor(texel, color);
     }
     color *= ambientOcclusion(texel);

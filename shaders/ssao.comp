@@ -1,7 +1,8 @@
 #version 450 core
 // Screen-space ambient occlusion: a hemisphere of kernel samples around each visible point
-// (oriented by its normal and turned by a 4 x 4 pattern that the blur removes) is projected
-// back onto the depth; samples that lie behind the scene surface occlude.
+// (oriented by its normal and turned by a 4 x 4 pattern that the blur removes) picks nearby
+// pixels; the surface points seen there occlude as far as they rise above the point's tangent
+// plane. Flat ground therefore never occludes itself, however flat the view across it.
 
 layout(local_size_x = 16, local_size_y = 16) in;
 
@@ -19,6 +20,9 @@ uniform mat4 projection;
 uniform float radius;
 uniform int nrSamples;
 uniform int doSSAO;
+
+// Rises below this cosine (about 9 degrees) count as flat: depth precision and bumps.
+const float minimumRise = 0.15;
 
 // Rotation steps of the 4 x 4 pattern, spread so neighbours differ the most.
 const int rotationOrder[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
@@ -55,8 +59,7 @@ float ambientOcclusion(ivec2 texel, ivec2 size) {
     }
     vec3 normal = normalize(encoded * 2.0 - 1.0);
     vec3 origin = viewPosition(texel, vec2(size), depth);
-    float kernelRadius = radius * 3.0 * (-origin.z) / projection[1][1];
-    float bias = 0.03 * kernelRadius;
+    float kernelRadius = radius * 4.0 * (-origin.z) / projection[1][1];
     mat3 basis = sampleBasis(normal, texel);
     int count = clamp(nrSamples, 1, 32);
     float occlusion = 0.0;
@@ -67,10 +70,19 @@ float ambientOcclusion(ivec2 texel, ivec2 size) {
         if (any(lessThan(sampleTexel, ivec2(0))) || any(greaterThanEqual(sampleTexel, size))) {
             continue;
         }
-        float surfaceZ = viewZ(texelFetch(depthTex, sampleTexel, 0).r);
-        // Surfaces far in front of the point (a tank before distant hills) do not darken it.
-        float inRange = smoothstep(0.0, 1.0, kernelRadius / abs(origin.z - surfaceZ));
-        occlusion += (surfaceZ >= samplePoint.z + bias ? 1.0 : 0.0) * inRange;
+        float sampleDepth = texelFetch(depthTex, sampleTexel, 0).r;
+        if (sampleDepth >= 1.0) {
+            continue;
+        }
+        vec3 toSurface = viewPosition(sampleTexel, vec2(size), sampleDepth) - origin;
+        float distance = length(toSurface);
+        if (distance < 1e-4) {
+            continue;
+        }
+        float rise = dot(toSurface / distance, normal);
+        // Surfaces far from the point (a tank before distant hills) do not darken it.
+        float inRange = smoothstep(0.0, 1.0, kernelRadius / distance);
+        occlusion += clamp((rise - minimumRise) / (1.0 - minimumRise), 0.0, 1.0) * inRange;
     }
     float visibility = 1.0 - occlusion / float(count);
     return visibility * visibility;

@@ -1,0 +1,322 @@
+#include "app/game_state.h"
+#include "app/match.h"
+#include "app/render_resources.h"
+#include "render/frame_composition.h"
+#include "render/post_processing.h"
+#include "render/skybox.h"
+#include "render/ui_object.h"
+#include "tests/support/render_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdlib>
+#include <utility>
+
+using namespace velkor;
+using velkor::test::FlatMesh;
+using velkor::test::RenderPipeline;
+using velkor::test::RgbaImage;
+
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+bool near(const Rgba& pixel, int red, int green, int blue, int tolerance = 12) {
+    return std::abs(pixel[0] - red) <= tolerance && std::abs(pixel[1] - green) <= tolerance &&
+           std::abs(pixel[2] - blue) <= tolerance;
+}
+
+// The sky's colour on screen: the face colour (sRGB) goes through linear light and back.
+Rgba skyColor(int face, bool topHalf) {
+    const auto& color = test::skyFaceColors[static_cast<std::size_t>(face)];
+    const int divisor = topHalf ? 1 : 2;
+    return {static_cast<std::uint8_t>(color[0] / divisor), static_cast<std::uint8_t>(color[1] / divisor),
+            static_cast<std::uint8_t>(color[2] / divisor), 255};
+}
+
+ScreenRect regionOf(int player) { return playerRegion(player, playerCount, windowWidth, windowHeight); }
+
+Rgba centreOf(const RgbaImage& image, int player) {
+    const ScreenRect region = regionOf(player);
+    return image.at(region.x + region.width / 2, region.y + region.height / 2);
+}
+
+class FrameCompositionGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pipeline = new RenderPipeline(); }
+    static void TearDownTestSuite() {
+        delete pipeline;
+        pipeline = nullptr;
+    }
+
+    void SetUp() override {
+        renderSettings = RenderSettings{};
+        pipeline->setPlayers(1);
+        root = &pipeline->resetRoot();
+        litProgram = mainProgram;
+        mainProgram = pipeline->flatProgram.get();
+        glGetError();
+    }
+    void TearDown() override { mainProgram = litProgram; }
+
+    // One camera per player, all at the origin looking down -z, with the game's aspects.
+    void addPlayerCameras(int count) {
+        pipeline->setPlayers(count);
+        const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight) * (count == 2 ? 2.0f : 1.0f);
+        for (int i = 0; i < count; ++i) {
+            players[static_cast<std::size_t>(i)].camera =
+                pipeline->addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), aspect);
+        }
+    }
+
+    FlatMesh* addMesh(const std::vector<glm::vec3>& triangles, glm::vec4 color) {
+        auto* mesh = new FlatMesh(pipeline->flatProgram.get(), triangles, color);
+        root->addChild(mesh);
+        return mesh;
+    }
+
+    void renderClearedFrame(glm::vec4 clearColor = glm::vec4(0.0f), float clearDepth = 1.0f) {
+        root->update(0.0f);
+        pipeline->clearWindow(clearColor, clearDepth);
+        renderFrame();
+    }
+
+    static RenderPipeline* pipeline;
+    scene::RootObject* root = nullptr;
+    ShaderProgram* litProgram = nullptr;
+};
+
+RenderPipeline* FrameCompositionGl::pipeline = nullptr;
+
+struct TextureSize {
+    GLuint* texture;
+    int width;
+    int height;
+};
+
+void expectSize(GLuint texture, int width, int height) {
+    int actualWidth = 0;
+    int actualHeight = 0;
+    glGetTextureLevelParameteriv(texture, 0, GL_TEXTURE_WIDTH, &actualWidth);
+    glGetTextureLevelParameteriv(texture, 0, GL_TEXTURE_HEIGHT, &actualHeight);
+    EXPECT_EQ(actualWidth, width);
+    EXPECT_EQ(actualHeight, height);
+}
+
+// The scene targets follow the viewport; bloom and occlusion images keep the start size.
+TEST_F(FrameCompositionGl, ResizeRespecifiesOnlyTheSceneTargets) {
+    for (const int count : {4, 2, 1}) {
+        SCOPED_TRACE(count);
+        pipeline->setPlayers(count);
+        for (GLuint texture : {sceneColorTexture, sceneNormalTexture, sceneAuxTexture, sceneDepthTexture}) {
+            expectSize(texture, viewportWidth, viewportHeight);
+        }
+        expectSize(bloomTexture, 129 / 2, 97 / 2);
+        expectSize(bloomBlurTexture, 129 / 2, 97 / 2);
+        expectSize(ssaoTexture, 129, 97);
+        expectSize(ssaoBlurTexture, 129, 97);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A wall fills every view at a known depth: the depth copy must succeed (matching formats)
+// and reach every region, including the odd last column and row.
+TEST_F(FrameCompositionGl, DepthCopyFillsEveryPlayersRegion) {
+    for (const int count : {1, 2, 3, 4}) {
+        SCOPED_TRACE(count);
+        root = &pipeline->resetRoot();
+        addPlayerCameras(count);
+        addMesh(FlatMesh::wall({-100, -100}, {100, 100}, -10.0f), {0.5f, 0.5f, 0.5f, 0.0f});
+        renderClearedFrame(glm::vec4(0.0f), 0.25f);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const float wallDepth = pipeline->readWindowDepth(regionOf(0).x + 3, regionOf(0).y + 3);
+        EXPECT_GT(wallDepth, 0.9f);
+        EXPECT_LT(wallDepth, 1.0f);
+        for (int player = 0; player < count; ++player) {
+            const ScreenRect region = regionOf(player);
+            EXPECT_FLOAT_EQ(pipeline->readWindowDepth(region.x + region.width / 2, region.y + region.height / 2),
+                            wallDepth)
+                << "player " << player;
+        }
+        const float cornerDepth = pipeline->readWindowDepth(windowWidth - 1, windowHeight - 1);
+        EXPECT_FLOAT_EQ(cornerDepth, wallDepth);
+        if (count == 3) {
+            EXPECT_FLOAT_EQ(pipeline->readWindowDepth(windowWidth - 5, 5), 0.25f) << "bottom-right quarter";
+        }
+    }
+}
+
+TEST_F(FrameCompositionGl, ThreePlayersLeaveTheBottomRightQuarterAtTheClearColour) {
+    addPlayerCameras(3);
+    addMesh(FlatMesh::wall({-100, -100}, {100, 100}, -10.0f), {0.0f, 1.0f, 0.0f, 0.0f});
+    renderClearedFrame(glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    const RgbaImage window = pipeline->readWindow();
+    for (int player = 0; player < 3; ++player) {
+        EXPECT_TRUE(near(centreOf(window, player), 0, 255, 0, 40)) << "player " << player;
+    }
+    const ScreenRect empty{windowWidth / 2, 0, windowWidth / 2, windowHeight / 2};
+    for (const auto& [x, y] : {std::pair{empty.x, empty.y}, std::pair{empty.x + empty.width / 2, empty.height / 2},
+                               std::pair{empty.x + empty.width - 1, empty.height - 1}}) {
+        EXPECT_TRUE(near(window.at(x, y), 51, 102, 153, 2)) << x << "," << y;
+    }
+}
+
+// Camera at the origin looking down -z: a wall covers the left half, the sky shows on the
+// right, with the top of each side face up. Looking towards +x shows the +x face.
+TEST_F(FrameCompositionGl, SkyFillsOnlyWhatTheSceneLeftEmpty) {
+    root->addChild(new scene::Skybox(glm::mat4(1.0f), skyboxProgram));
+    addPlayerCameras(1);
+    addMesh(FlatMesh::wall({-100, -100}, {0, 100}, -10.0f), {1.0f, 1.0f, 1.0f, 0.0f});
+    glDepthFunc(GL_LEQUAL);
+    renderClearedFrame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint depthFunction = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunction);
+    EXPECT_EQ(depthFunction, GL_LESS);
+
+    const RgbaImage window = pipeline->readWindow();
+    const int right = windowWidth * 3 / 4;
+    const int left = windowWidth / 4;
+    EXPECT_TRUE(near(window.at(left, windowHeight * 3 / 4), 255, 255, 255, 40));
+    EXPECT_TRUE(near(window.at(left, windowHeight / 4), 255, 255, 255, 40));
+    // -z face (cyan): bright on top, dimmer below.
+    const Rgba top = skyColor(5, true);
+    const Rgba bottom = skyColor(5, false);
+    EXPECT_TRUE(near(window.at(right, windowHeight * 3 / 4), top[0], top[1], top[2], 30));
+    EXPECT_TRUE(near(window.at(right, windowHeight / 4), bottom[0], bottom[1], bottom[2], 45));
+
+    players[0].camera = pipeline->addCamera(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 129.0f / 97.0f);
+    renderClearedFrame();
+    const RgbaImage towardsX = pipeline->readWindow();
+    const Rgba redTop = skyColor(0, true);
+    EXPECT_TRUE(near(towardsX.at(windowWidth / 2, windowHeight * 3 / 4), redTop[0], redTop[1], redTop[2], 30));
+}
+
+TEST_F(FrameCompositionGl, SkyboxDrawsOnlyForItsOwnProgram) {
+    auto* sky = new scene::Skybox(glm::mat4(1.0f), skyboxProgram);
+    root->addChild(sky);
+    auto* child = new FlatMesh(pipeline->flatProgram.get(), FlatMesh::wall({-1, -1}, {1, 1}, 0.0f), glm::vec4(1.0f));
+    sky->addChild(child);
+    pipeline->clearWindow(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    uiProgram->use();
+    sky->draw(uiProgram, nullptr);
+    EXPECT_TRUE(near(pipeline->readWindow().at(64, 48), 0, 0, 0, 0));
+    EXPECT_NE(sky->cubeMapName(), 0u);
+}
+
+// Wireframe draws straight into the window: no composition (the clear colour stays where
+// nothing is drawn) and no depth copy (the window keeps its depth there).
+TEST_F(FrameCompositionGl, WireframeSkipsCompositionAndDepthCopy) {
+    root->addChild(new scene::Skybox(glm::mat4(1.0f), skyboxProgram));
+    addPlayerCameras(1);
+    addMesh(FlatMesh::wall({-100, -100}, {0, 100}, -10.0f), {1.0f, 1.0f, 1.0f, 0.0f});
+    const int x = windowWidth * 3 / 4;
+    const int y = windowHeight / 2;
+
+    // The wall lies in front of the cleared depth, the sky behind it.
+    renderSettings.wireframe = true;
+    renderClearedFrame(glm::vec4(0.2f, 0.4f, 0.6f, 1.0f), 0.999f);
+    EXPECT_TRUE(near(pipeline->readWindow().at(x, y), 51, 102, 153, 2));
+    EXPECT_NEAR(pipeline->readWindowDepth(x, y), 0.999f, 1e-6f);
+    EXPECT_TRUE(near(pipeline->readWindow().at(windowWidth / 4, y), 255, 255, 255, 2));
+
+    renderSettings.wireframe = false;
+    renderClearedFrame(glm::vec4(0.2f, 0.4f, 0.6f, 1.0f), 0.999f);
+    EXPECT_FALSE(near(pipeline->readWindow().at(x, y), 51, 102, 153, 10));
+    EXPECT_FLOAT_EQ(pipeline->readWindowDepth(x, y), 1.0f);
+}
+
+TEST_F(FrameCompositionGl, BloomOffClearsTheBloomImage) {
+    addPlayerCameras(1);
+    addMesh(FlatMesh::wall({-2, -2}, {2, 2}, -10.0f), {1.0f, 1.0f, 1.0f, 1.0f});
+    int width = 0;
+    int height = 0;
+    const auto maximum = [&] {
+        const std::vector<float> texels = pipeline->readTexture(bloomTexture, GL_RGBA, 4, width, height);
+        return *std::max_element(texels.begin(), texels.end());
+    };
+    renderSettings.bloom = true;
+    renderClearedFrame();
+    EXPECT_GT(maximum(), 0.5f);
+
+    renderSettings.bloom = false;
+    const GLfloat junk[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glClearTexImage(bloomTexture, 0, GL_RGBA, GL_FLOAT, junk);
+    renderClearedFrame();
+    EXPECT_EQ(maximum(), 0.0f);
+}
+
+// Player 0's overlay shows only in the top half; after the cameras of the two slots are
+// exchanged it still shows in slot 0's viewport (it follows the slot, not the camera).
+TEST_F(FrameCompositionGl, OverlayDrawsOnlyInItsSlotsViewport) {
+    addPlayerCameras(2);
+    scene::Camera* first = players[0].camera;
+    const glm::mat4 inFront = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -0.51f));
+    auto* overlay = new scene::UIObject(inFront, uiProgram, &players[0].camera, pipeline->contentPath("red.png"),
+                                        0.4f, 0.4f, 0.0f, 0.0f);
+    first->addChild(overlay);
+
+    renderClearedFrame();
+    EXPECT_FALSE(near(centreOf(pipeline->readWindow(), 0), 255, 0, 0)) << "new overlays start hidden";
+
+    overlay->setHidden(false);
+    renderClearedFrame();
+    RgbaImage window = pipeline->readWindow();
+    EXPECT_TRUE(near(centreOf(window, 0), 255, 0, 0));
+    EXPECT_FALSE(near(centreOf(window, 1), 255, 0, 0));
+
+    std::swap(players[0].camera, players[1].camera);
+    renderClearedFrame();
+    window = pipeline->readWindow();
+    EXPECT_TRUE(near(centreOf(window, 0), 255, 0, 0));
+    EXPECT_FALSE(near(centreOf(window, 1), 255, 0, 0));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameCompositionGl, CrosshairWidensItsImageAndMissingImagesDrawNothing) {
+    addPlayerCameras(1);
+    const glm::mat4 inFront = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -0.51f));
+    auto* crosshair = new scene::Crosshair(inFront, uiProgram, &players[0].camera);
+    crosshair->setHidden(false);
+    players[0].camera->addChild(crosshair);
+    auto* broken = new scene::UIObject(inFront, uiProgram, &players[0].camera, pipeline->contentPath("none.png"),
+                                       2.0f, 2.0f, 0.0f, 0.0f);
+    broken->setHidden(false);
+    players[0].camera->addChild(broken);
+    EXPECT_EQ(broken->textureName(), static_cast<GLuint>(-1));
+
+    renderClearedFrame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const RgbaImage window = pipeline->readWindow();
+    EXPECT_TRUE(near(window.at(windowWidth / 2, windowHeight / 2), 255, 255, 255, 2));
+    // The broken overlay would cover the corner; there the sky-less scene stays black.
+    EXPECT_TRUE(near(window.at(3, 3), 0, 0, 0, 2));
+}
+
+// Counts the shadow passes that reach it.
+class DepthProbe : public scene::SceneObject {
+public:
+    DepthProbe() : SceneObject(glm::mat4(1.0f)) {}
+    void drawDepth(ShaderProgram*) override { ++depthPasses; }
+    int depthPasses = 0;
+};
+
+TEST_F(FrameCompositionGl, OverlaysKeepThemselvesAndTheirChildrenOutOfTheShadowPass) {
+    auto* overlay = new scene::UIObject(glm::mat4(1.0f), uiProgram, &players[0].camera,
+                                        pipeline->contentPath("red.png"), 1.0f, 1.0f, 0.0f, 0.0f);
+    root->addChild(overlay);
+    auto* below = new DepthProbe;
+    overlay->addChild(below);
+    auto* beside = new DepthProbe;
+    root->addChild(beside);
+    root->drawDepth(pipeline->flatProgram.get());
+    EXPECT_EQ(below->depthPasses, 0);
+    EXPECT_EQ(beside->depthPasses, 1);
+}
+
+}  // namespace

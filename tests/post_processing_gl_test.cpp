@@ -1,0 +1,199 @@
+#include "app/game_state.h"
+#include "app/match.h"
+#include "app/render_resources.h"
+#include "render/frame_composition.h"
+#include "render/post_processing.h"
+#include "render/shader_program.h"
+#include "tests/support/render_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace velkor;
+using velkor::test::FlatMesh;
+using velkor::test::RenderPipeline;
+using velkor::test::RgbaImage;
+
+namespace {
+
+class PostProcessingGl : public ::testing::Test {
+protected:
+    // Large enough for a few pixels of occlusion and blur, odd so that the dispatch misses a
+    // column and a row.
+    static constexpr int width = 321;
+    static constexpr int height = 241;
+
+    static void SetUpTestSuite() { pipeline = new RenderPipeline(width, height); }
+    static void TearDownTestSuite() {
+        delete pipeline;
+        pipeline = nullptr;
+    }
+
+    void SetUp() override {
+        renderSettings = RenderSettings{};
+        pipeline->setPlayers(1);
+        root = &pipeline->resetRoot();
+        litProgram = mainProgram;
+        mainProgram = pipeline->flatProgram.get();
+        glGetError();
+    }
+    void TearDown() override { mainProgram = litProgram; }
+
+    test::FixedCamera* addCamera(glm::vec3 eye, glm::vec3 target) {
+        auto* camera = pipeline->addCamera(eye, target, static_cast<float>(width) / static_cast<float>(height));
+        players[0].camera = camera;
+        return camera;
+    }
+
+    FlatMesh* addMesh(const std::vector<glm::vec3>& triangles, glm::vec4 color) {
+        auto* mesh = new FlatMesh(pipeline->flatProgram.get(), triangles, color);
+        root->addChild(mesh);
+        return mesh;
+    }
+
+    void render() {
+        root->update(0.0f);
+        pipeline->clearWindow(glm::vec4(0.0f), 1.0f);
+        renderFrame();
+    }
+
+    // Where a world point lands in the (one-player) window, in pixels from the bottom left.
+    glm::ivec2 pixelOf(const scene::Camera& camera, glm::vec3 world) const {
+        const glm::vec4 clip = camera.getViewProjection() * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return glm::ivec2((ndc * 0.5f + 0.5f) * glm::vec2(windowWidth, windowHeight));
+    }
+
+    std::vector<float> readOcclusion() const {
+        int width = 0;
+        int height = 0;
+        return pipeline->readTexture(ssaoTexture, GL_RED, 1, width, height);
+    }
+
+    static float at(const std::vector<float>& image, int width, glm::ivec2 texel) {
+        return image[static_cast<std::size_t>(texel.y * width + texel.x)];
+    }
+
+    static RenderPipeline* pipeline;
+    scene::RootObject* root = nullptr;
+    ShaderProgram* litProgram = nullptr;
+};
+
+RenderPipeline* PostProcessingGl::pipeline = nullptr;
+
+// A floor meets a wall: the inner corner is occluded, the open floor and the wall's middle
+// are not; with the switch off every texel is unoccluded.
+TEST_F(PostProcessingGl, AmbientOcclusionDarkensTheCornerOnly) {
+    auto* camera = addCamera(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(0.0f, 0.0f, -6.0f));
+    addMesh(FlatMesh::floor({-30, -8}, {30, 2}, 0.0f), glm::vec4(0.6f, 0.6f, 0.6f, 0.0f));
+    addMesh(FlatMesh::wall({-30, 0}, {30, 30}, -8.0f), glm::vec4(0.6f, 0.6f, 0.6f, 0.0f));
+    render();
+    const std::vector<float> occlusion = readOcclusion();
+    const float corner = at(occlusion, width, pixelOf(*camera, {0.0f, 0.05f, -7.9f}));
+    const float openFloor = at(occlusion, width, pixelOf(*camera, {0.0f, 0.0f, -3.0f}));
+    const float wall = at(occlusion, width, pixelOf(*camera, {0.0f, 2.5f, -8.0f}));
+    EXPECT_GT(openFloor, 0.9f);
+    EXPECT_GT(wall, 0.9f);
+    EXPECT_LT(corner, openFloor - 0.15f);
+
+    renderSettings.ssao = false;
+    render();
+    const std::vector<float> off = readOcclusion();
+    EXPECT_EQ(*std::min_element(off.begin(), off.end()), 1.0f);
+}
+
+// The dispatch covers 20 x 16 = 320 of the 321 columns; the passes still reach the last
+// column and row of the viewport.
+TEST_F(PostProcessingGl, PassesCoverTheWholeViewportOfAnOddWindow) {
+    addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    renderSettings.ssao = false;
+    const GLfloat stale = 0.25f;
+    glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
+    render();
+    const std::vector<float> occlusion = readOcclusion();
+    EXPECT_EQ(at(occlusion, width, {width - 1, height - 1}), 1.0f);
+    EXPECT_EQ(at(occlusion, width, {width - 1, 0}), 1.0f);
+    EXPECT_EQ(at(occlusion, width, {0, height - 1}), 1.0f);
+}
+
+// Four players: the passes work on one quarter of the images and leave the rest alone.
+TEST_F(PostProcessingGl, PassesStayInsideTheViewportsPartOfTheImages) {
+    pipeline->setPlayers(4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        players[i].camera = pipeline->addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), static_cast<float>(width) / static_cast<float>(height));
+    }
+    renderSettings.ssao = false;
+    const GLfloat stale = 0.25f;
+    glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
+    render();
+    const std::vector<float> occlusion = readOcclusion();
+    EXPECT_EQ(at(occlusion, width, {viewportWidth - 1, viewportHeight - 1}), 1.0f);
+    EXPECT_EQ(at(occlusion, width, {viewportWidth, 0}), 0.25f);
+    EXPECT_EQ(at(occlusion, width, {0, viewportHeight}), 0.25f);
+}
+
+// A small glowing square spreads into its neighbourhood and nowhere far.
+TEST_F(PostProcessingGl, BloomSpreadsTheGlowMask) {
+    auto* camera = addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    addMesh(FlatMesh::wall({-1.5f, -1.5f}, {1.5f, 1.5f}, -10.0f), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+    addMesh(FlatMesh::wall({-100, -100}, {100, 100}, -20.0f), glm::vec4(0.2f, 0.2f, 0.2f, 0.0f));
+    renderSettings.bloom = true;
+    render();
+    int width = 0;
+    int height = 0;
+    const std::vector<float> bloom = pipeline->readTexture(bloomTexture, GL_RED, 1, width, height);
+    const glm::ivec2 centre = pixelOf(*camera, {0.0f, 0.0f, -10.0f}) / 2;
+    const float middle = at(bloom, width, centre);
+    const float aside = at(bloom, width, centre + glm::ivec2(8, 0));
+    EXPECT_GT(middle, 0.3f);
+    EXPECT_GT(aside, 0.01f);
+    EXPECT_LT(aside, middle);
+    EXPECT_EQ(at(bloom, width, {1, 1}), 0.0f);
+}
+
+// Mean difference of horizontally neighbouring pixels (brightness) in a window patch.
+float contrast(const RgbaImage& image, int x0, int x1, int y0, int y1) {
+    float sum = 0.0f;
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            sum += std::abs(static_cast<float>(image.at(x + 1, y)[1]) - static_cast<float>(image.at(x, y)[1]));
+            ++count;
+        }
+    }
+    return sum / static_cast<float>(count) / 255.0f;
+}
+
+// A pixel checkerboard near the camera stays sharp; far away it is blurred, unless the lit
+// program marks depth of field as switched off.
+TEST_F(PostProcessingGl, DepthOfFieldBlursTheDistanceOnly) {
+    renderSettings.ssao = false;
+    addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    FlatMesh* nearWall = addMesh(FlatMesh::wall({-100, -100}, {0, 100}, -20.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    FlatMesh* farWall = addMesh(FlatMesh::wall({0, -4000}, {4000, 4000}, -400.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    nearWall->checker = true;
+    farWall->checker = true;
+    render();
+    RgbaImage window = pipeline->readWindow();
+    const float sharp = contrast(window, 20, 100, 60, 120);
+    const float blurred = contrast(window, 160, 240, 60, 120);
+    EXPECT_GT(sharp, 0.8f);
+    EXPECT_LT(blurred, 0.4f);
+
+    farWall->drawnMark = 0.75f;
+    render();
+    window = pipeline->readWindow();
+    EXPECT_GT(contrast(window, 160, 240, 60, 120), 0.8f);
+}
+
+TEST_F(PostProcessingGl, ComputePassWithoutComputeStageReportsAndGoesOn) {
+    ::testing::internal::CaptureStdout();
+    runComputePass(pipeline->flatProgram.get(), 4, 4, 1);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output, "ERROR: No compute shader found for this program!\n");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
