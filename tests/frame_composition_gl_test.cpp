@@ -51,41 +51,19 @@ protected:
         pipeline = nullptr;
     }
 
-    void SetUp() override {
-        renderSettings = RenderSettings{};
-        pipeline->setPlayers(1);
-        root = &pipeline->resetRoot();
-        litProgram = mainProgram;
-        mainProgram = pipeline->flatProgram.get();
-        glGetError();
-    }
-    void TearDown() override { mainProgram = litProgram; }
+    void SetUp() override { root = &pipeline->beginScene(); }
+    void TearDown() override { pipeline->endScene(); }
 
-    // One camera per player, all at the origin looking down -z, with the game's aspects.
-    void addPlayerCameras(int count) {
-        pipeline->setPlayers(count);
-        const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight) * (count == 2 ? 2.0f : 1.0f);
-        for (int i = 0; i < count; ++i) {
-            players[static_cast<std::size_t>(i)].camera =
-                pipeline->addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), aspect);
-        }
-    }
-
+    void addPlayerCameras(int count) { pipeline->addPlayerCameras(count); }
     FlatMesh* addMesh(const std::vector<glm::vec3>& triangles, glm::vec4 color) {
-        auto* mesh = new FlatMesh(pipeline->flatProgram.get(), triangles, color);
-        root->addChild(mesh);
-        return mesh;
+        return pipeline->addMesh(triangles, color);
     }
-
     void renderClearedFrame(glm::vec4 clearColor = glm::vec4(0.0f), float clearDepth = 1.0f) {
-        root->update(0.0f);
-        pipeline->clearWindow(clearColor, clearDepth);
-        renderFrame();
+        pipeline->render(clearColor, clearDepth);
     }
 
     static RenderPipeline* pipeline;
     scene::RootObject* root = nullptr;
-    ShaderProgram* litProgram = nullptr;
 };
 
 RenderPipeline* FrameCompositionGl::pipeline = nullptr;

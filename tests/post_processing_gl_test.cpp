@@ -31,33 +31,18 @@ protected:
         pipeline = nullptr;
     }
 
-    void SetUp() override {
-        renderSettings = RenderSettings{};
-        pipeline->setPlayers(1);
-        root = &pipeline->resetRoot();
-        litProgram = mainProgram;
-        mainProgram = pipeline->flatProgram.get();
-        glGetError();
-    }
-    void TearDown() override { mainProgram = litProgram; }
+    void SetUp() override { root = &pipeline->beginScene(); }
+    void TearDown() override { pipeline->endScene(); }
 
     test::FixedCamera* addCamera(glm::vec3 eye, glm::vec3 target) {
         auto* camera = pipeline->addCamera(eye, target, static_cast<float>(width) / static_cast<float>(height));
         players[0].camera = camera;
         return camera;
     }
-
     FlatMesh* addMesh(const std::vector<glm::vec3>& triangles, glm::vec4 color) {
-        auto* mesh = new FlatMesh(pipeline->flatProgram.get(), triangles, color);
-        root->addChild(mesh);
-        return mesh;
+        return pipeline->addMesh(triangles, color);
     }
-
-    void render() {
-        root->update(0.0f);
-        pipeline->clearWindow(glm::vec4(0.0f), 1.0f);
-        renderFrame();
-    }
+    void render() { pipeline->render(); }
 
     // Where a world point lands in the (one-player) window, in pixels from the bottom left.
     glm::ivec2 pixelOf(const scene::Camera& camera, glm::vec3 world) const {
@@ -78,7 +63,6 @@ protected:
 
     static RenderPipeline* pipeline;
     scene::RootObject* root = nullptr;
-    ShaderProgram* litProgram = nullptr;
 };
 
 RenderPipeline* PostProcessingGl::pipeline = nullptr;
@@ -104,34 +88,26 @@ TEST_F(PostProcessingGl, AmbientOcclusionDarkensTheCornerOnly) {
     EXPECT_EQ(*std::min_element(off.begin(), off.end()), 1.0f);
 }
 
-// The dispatch covers 20 x 16 = 320 of the 321 columns; the passes still reach the last
-// column and row of the viewport.
-TEST_F(PostProcessingGl, PassesCoverTheWholeViewportOfAnOddWindow) {
-    addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
-    renderSettings.ssao = false;
-    const GLfloat stale = 0.25f;
-    glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
-    render();
-    const std::vector<float> occlusion = readOcclusion();
-    EXPECT_EQ(at(occlusion, width, {width - 1, height - 1}), 1.0f);
-    EXPECT_EQ(at(occlusion, width, {width - 1, 0}), 1.0f);
-    EXPECT_EQ(at(occlusion, width, {0, height - 1}), 1.0f);
-}
-
-// Four players: the passes work on one quarter of the images and leave the rest alone.
-TEST_F(PostProcessingGl, PassesStayInsideTheViewportsPartOfTheImages) {
-    pipeline->setPlayers(4);
-    for (std::size_t i = 0; i < 4; ++i) {
-        players[i].camera = pipeline->addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), static_cast<float>(width) / static_cast<float>(height));
+// The dispatch covers 20 x 16 = 320 of the 321 columns, yet the passes reach the last column
+// and row of the viewport; with four players they work on one quarter of the images only.
+TEST_F(PostProcessingGl, PassesCoverExactlyTheViewportsPartOfTheImages) {
+    for (const int count : {1, 4}) {
+        SCOPED_TRACE(count);
+        pipeline->resetRoot();
+        pipeline->addPlayerCameras(count);
+        renderSettings.ssao = false;
+        const GLfloat stale = 0.25f;
+        glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
+        render();
+        const std::vector<float> occlusion = readOcclusion();
+        EXPECT_EQ(at(occlusion, width, {viewportWidth - 1, viewportHeight - 1}), 1.0f);
+        EXPECT_EQ(at(occlusion, width, {viewportWidth - 1, 0}), 1.0f);
+        EXPECT_EQ(at(occlusion, width, {0, viewportHeight - 1}), 1.0f);
+        if (count == 4) {
+            EXPECT_EQ(at(occlusion, width, {viewportWidth, 0}), 0.25f);
+            EXPECT_EQ(at(occlusion, width, {0, viewportHeight}), 0.25f);
+        }
     }
-    renderSettings.ssao = false;
-    const GLfloat stale = 0.25f;
-    glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
-    render();
-    const std::vector<float> occlusion = readOcclusion();
-    EXPECT_EQ(at(occlusion, width, {viewportWidth - 1, viewportHeight - 1}), 1.0f);
-    EXPECT_EQ(at(occlusion, width, {viewportWidth, 0}), 0.25f);
-    EXPECT_EQ(at(occlusion, width, {0, viewportHeight}), 0.25f);
 }
 
 // A small glowing square spreads into its neighbourhood and nowhere far.

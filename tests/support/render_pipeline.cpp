@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "app/match.h"
 #include "app/render_resources.h"
+#include "render/frame_composition.h"
 #include "render/shader_program.h"
 #include "tests/support/test_images.h"
 
@@ -120,6 +121,38 @@ RenderPipeline::~RenderPipeline() {
     context_.reset();
     resetGameState();
     std::filesystem::current_path(previousDirectory_);
+}
+
+scene::RootObject& RenderPipeline::beginScene() {
+    renderSettings = RenderSettings{};
+    setPlayers(1);
+    resetRoot();
+    litProgram_ = mainProgram;
+    mainProgram = flatProgram.get();
+    glGetError();
+    return *root_;
+}
+
+void RenderPipeline::endScene() { mainProgram = litProgram_; }
+
+void RenderPipeline::addPlayerCameras(int count) {
+    setPlayers(count);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height) * (count == 2 ? 2.0f : 1.0f);
+    for (int i = 0; i < count; ++i) {
+        players[static_cast<std::size_t>(i)].camera = addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), aspect);
+    }
+}
+
+FlatMesh* RenderPipeline::addMesh(const std::vector<glm::vec3>& triangles, glm::vec4 color) {
+    auto* mesh = new FlatMesh(flatProgram.get(), triangles, color);
+    root_->addChild(mesh);
+    return mesh;
+}
+
+void RenderPipeline::render(glm::vec4 clearColor, float clearDepth) {
+    root_->update(0.0f);
+    clearWindow(clearColor, clearDepth);
+    renderFrame();
 }
 
 void RenderPipeline::setPlayers(int count) {

@@ -28,6 +28,8 @@ namespace velkor::test {
 // Sky face colours (RGB bytes, top half of each face; the bottom half is half as bright).
 extern const std::array<std::array<std::uint8_t, 3>, 6> skyFaceColors;
 
+class FlatMesh;
+
 class RenderPipeline {
 public:
     RenderPipeline(int width = 129, int height = 97);
@@ -35,15 +37,27 @@ public:
     RenderPipeline(const RenderPipeline&) = delete;
     RenderPipeline& operator=(const RenderPipeline&) = delete;
 
+    // Starts a test's scene: default render settings, one player, a fresh root and the flat
+    // program in the lit program's place. `endScene` puts the lit program back.
+    scene::RootObject& beginScene();
+    void endScene();
+
     // Sets the player count and resizes the scene targets as the window callback does.
     void setPlayers(int count);
+    // Sets the player count and gives every player a camera at the origin looking down -z,
+    // with the projection the game gives that many players.
+    void addPlayerCameras(int count);
     // A camera at `eye` looking at `target` that feeds the flat program and the game's camera
     // programs; the root owns it.
     FixedCamera* addCamera(glm::vec3 eye, glm::vec3 target, float aspect);
     // A fresh root (the old tree is deleted), made the game's scene root.
     scene::RootObject& resetRoot();
+    // Hangs flat triangles below the root.
+    FlatMesh* addMesh(const std::vector<glm::vec3>& triangles, glm::vec4 color);
     // Clears the window's colour and depth to the given values.
     void clearWindow(glm::vec4 color, float depth) const;
+    // Updates the tree, clears the window and draws a frame.
+    void render(glm::vec4 clearColor = glm::vec4(0.0f), float clearDepth = 1.0f);
 
     RgbaImage readWindow() const;
     float readWindowDepth(int x, int y) const;
@@ -61,6 +75,7 @@ private:
     std::string previousDirectory_;
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<scene::RootObject> root_;
+    ShaderProgram* litProgram_ = nullptr;
 };
 
 // World-space triangles drawn with the flat program into the scene targets: one colour (alpha
