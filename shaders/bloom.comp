@@ -2,7 +2,9 @@
 // Bright pass at half size: every bloom texel gathers its 2 x 2 scene texels and keeps the
 // parts that glow, by the glow mask in the colour's alpha and by sheer brightness.
 
-layout(local_size_x = 8, local_size_y = 8) in;
+// One group per 16 x 16 window pixels; 4 x 4 invocations a group cover the half-size glow of
+// a quarter-window viewport exactly and walk larger ones in strides.
+layout(local_size_x = 4, local_size_y = 4) in;
 
 uniform sampler2D colorTex;
 layout(binding = 1, rgba32f) uniform writeonly image2D bloomImage;

@@ -2,7 +2,8 @@
 // One direction of the separable occlusion blur ("passNr" 1 horizontal, 2 vertical). The
 // five weights cancel the 4 x 4 rotation pattern of the occlusion pass exactly.
 
-layout(local_size_x = 16, local_size_y = 16) in;
+// One group per 16 x 16 window pixels, 8 x 8 invocations a group (see the occlusion pass).
+layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(binding = 0, r32f) uniform readonly image2D sourceImage;
 layout(binding = 1, r32f) uniform writeonly image2D targetImage;

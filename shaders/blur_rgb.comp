@@ -2,7 +2,9 @@
 // One direction of the separable glow blur ("passNr" 1 horizontal, 2 vertical), a Gaussian
 // of 13 taps on the half-size bloom image.
 
-layout(local_size_x = 16, local_size_y = 16) in;
+// One group per 32 x 32 window pixels; 8 x 8 invocations a group cover the half-size glow of
+// a quarter-window viewport exactly and walk larger ones in strides.
+layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(binding = 0, rgba32f) uniform readonly image2D sourceImage;
 layout(binding = 1, rgba32f) uniform writeonly image2D targetImage;

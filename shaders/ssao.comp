@@ -4,7 +4,9 @@
 // pixels; the surface points seen there occlude as far as they rise above the point's tangent
 // plane. Flat ground therefore never occludes itself, however flat the view across it.
 
-layout(local_size_x = 16, local_size_y = 16) in;
+// The dispatch has one group per 16 x 16 window pixels; 8 x 8 invocations a group cover one
+// quarter-window viewport exactly and walk larger viewports in strides.
+layout(local_size_x = 8, local_size_y = 8) in;
 
 uniform sampler2D normalTex;
 uniform sampler2D depthTex;
