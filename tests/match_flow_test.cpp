@@ -3,6 +3,7 @@
 #include "app/input.h"
 #include "app/match.h"
 #include "game/tank.h"
+#include "physics/bullet_physics.h"
 #include "render/light.h"
 #include "render/ui_object.h"
 #include "scene/camera.h"
@@ -173,6 +174,32 @@ TEST(CameraInput, ScrollAndSticksStopAtTheLimits) {
     const std::array<unsigned char, 15> none{};
     velkor::pollGamepad(shortAxes.data(), 4, none.data(), 15, players[0].tank, players[0].camera);
     EXPECT_FLOAT_EQ(players[0].tank->engineForce, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the frame update and the physics step the way the frame loop does.
+void runFrames(int count, float dt) {
+    for (int frame = 0; frame < count; ++frame) {
+        velkor::updateFrame(dt);
+        velkor::physics->step(dt);
+    }
+}
+
+TEST(KeyboardInput, WDrivesTheTankFromItsSpawnTowardsTheCentre) {
+    GameWorld world;
+    velkor::scene::Tank& tank = *players[0].tank;
+    runFrames(60, 1.0f / 30.0f);
+    const glm::vec3 settled(tank.worldMatrix[3]);
+    press(GLFW_KEY_W);
+    runFrames(90, 1.0f / 30.0f);
+    const glm::vec3 driven(tank.worldMatrix[3]);
+    EXPECT_FALSE(tank.dead);
+    EXPECT_LT(glm::length(glm::vec2(driven.x, driven.z)), glm::length(glm::vec2(settled.x, settled.z)) - 2.0f)
+        << "settled at " << settled.x << ", " << settled.y << ", " << settled.z << "; driven to " << driven.x << ", "
+        << driven.y << ", " << driven.z;
 }
 
 }  // namespace
