@@ -1,6 +1,7 @@
 #include "tests/support/tank_arena.h"
 
 #include "game/tank.h"
+#include "scene/object.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,12 +31,28 @@ GlContext& TankArena::sharedGlContext() {
     return context;
 }
 
+namespace {
+
+// Loaded models stay shared only while some object holds them: one of each tank part, kept for
+// the whole test program, spares every test the loading of the tank's textures.
+void keepTankModelsLoaded() {
+    static const auto keep = [] {
+        std::vector<std::unique_ptr<scene::Object>> objects;
+        for (const char* path : {"content/tank_chasis.obj", "content/tank_turret.obj", "content/tank_gun.obj",
+                                 "content/chain.obj", "content/wheel.obj"}) {
+            objects.push_back(std::make_unique<scene::Object>(nullptr, path, glm::mat4(1.0f)));
+        }
+        return objects;
+    }();
+}
+
+}  // namespace
+
 TankArena::TankArena(std::function<float(float x, float z)> groundHeight)
     : physics(std::make_unique<BulletPhysics>()),
       mapUtil(std::make_unique<Util::GameMapUtil>()),
       root(std::make_unique<scene::SceneObject>(glm::mat4(1.0f))) {
-    sharedGlContext();
-    velkor::soundEngine = &sounds;
+    prepare();
     const auto height = [&](int row, int column) -> std::uint8_t {
         if (!groundHeight) {
             return 0;
@@ -45,11 +62,38 @@ TankArena::TankArena(std::function<float(float x, float z)> groundHeight)
         const float h = std::clamp(groundHeight(x, z) / groundMaxHeight, 0.0f, 1.0f);
         return static_cast<std::uint8_t>(std::lround(h * 255.0f));
     };
-    auto ground = std::make_unique<scene::Heightmap>(
+    addGround(std::make_unique<scene::Heightmap>(
         glm::mat4(1.0f), nullptr, scene::makeHeightSamples(groundSamples, groundSamples, height),
-        scene::TerrainSize{1.0f, groundSize, groundMaxHeight, groundSize}, physics->dynamicsWorld.get());
-    this->ground = ground.get();
-    root->addChild(ground.release());
+        scene::TerrainSize{1.0f, groundSize, groundMaxHeight, groundSize}, physics->dynamicsWorld.get()));
+}
+
+TankArena::TankArena(const std::string& heightImagePath)
+    : physics(std::make_unique<BulletPhysics>()),
+      mapUtil(std::make_unique<Util::GameMapUtil>()),
+      root(std::make_unique<scene::SceneObject>(glm::mat4(1.0f))) {
+    prepare();
+    addGround(std::make_unique<scene::Heightmap>(glm::mat4(1.0f), nullptr, heightImagePath, 100.0f, 430.0f, 20.0f,
+                                                 430.0f, physics->dynamicsWorld.get()));
+}
+
+void TankArena::prepare() {
+    sharedGlContext();
+    keepTankModelsLoaded();
+    velkor::soundEngine = &sounds;
+}
+
+void TankArena::addGround(std::unique_ptr<scene::Heightmap> heightmap) {
+    ground = heightmap.get();
+    root->addChild(heightmap.release());
+}
+
+float TankArena::groundHeightAt(float x, float z) const {
+    const btVector3 from(x, 1000.0f, z);
+    const btVector3 to(x, -1000.0f, z);
+    btCollisionWorld::ClosestRayResultCallback hit(from, to);
+    hit.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+    physics->dynamicsWorld->rayTest(from, to, hit);
+    return hit.hasHit() ? hit.m_hitPointWorld.y() : 0.0f;
 }
 
 TankArena::~TankArena() {

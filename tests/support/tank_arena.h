@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velkor::scene {
@@ -32,6 +33,8 @@ class TankArena {
 public:
     // `groundHeight` maps a world (x, z) to a height in metres (0 to 60); none: flat at 0.
     explicit TankArena(std::function<float(float x, float z)> groundHeight = nullptr);
+    // The arena's own terrain from a height image (430 x 430, up to 20 high).
+    explicit TankArena(const std::string& heightImagePath);
     ~TankArena();
 
     // Builds a tank of the given class under the scene root (which owns it).
@@ -48,6 +51,9 @@ public:
     void run(float seconds, float dt = 1.0f / 60.0f);
     void frame(float dt = 1.0f / 60.0f);
 
+    // The ground's height under (x, z), found with a ray against the static bodies.
+    float groundHeightAt(float x, float z) const;
+
     // One hidden window serves every arena of a test program (opening and closing X
     // connections for each test now and then fails under Xvfb).
     static GlContext& sharedGlContext();
@@ -57,6 +63,10 @@ public:
     std::unique_ptr<Util::GameMapUtil> mapUtil;
     std::unique_ptr<scene::SceneObject> root;
     scene::Heightmap* ground = nullptr;
+
+private:
+    void prepare();
+    void addGround(std::unique_ptr<scene::Heightmap> heightmap);
 };
 
 }  // namespace velkor::test
