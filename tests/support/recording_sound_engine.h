@@ -4,6 +4,7 @@
 
 #include "audio/sound_engine.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,16 +52,17 @@ public:
     // Marks the engine as dropped; the object stays alive for the test to inspect.
     void drop() override { dropped_ = true; }
 
-    const std::vector<RecordedPlay>& plays() const { return plays_; }
+    // Records never move, so a test may keep a pointer to one while the game plays on.
+    const std::deque<RecordedPlay>& plays() const { return plays_; }
     // Number of plays of a file, e.g. count("content/shoot.ogg").
     int count(const std::string& file) const;
-    // The most recent play of a file, or nullptr when it never played.
+    // The most recent play of a file, or nullptr when it never played; valid until clear().
     const RecordedPlay* lastPlay(const std::string& file) const;
     bool dropped() const { return dropped_; }
     void clear();
 
 private:
-    std::vector<RecordedPlay> plays_;
+    std::deque<RecordedPlay> plays_;
     // Handle states and handles stay put while the test runs (the game keeps pointers).
     std::vector<std::unique_ptr<RecordedSoundState>> states_;
     std::vector<std::unique_ptr<RecordingSound>> sounds_;
