@@ -1,5 +1,8 @@
 #include "app/fatal.h"
 
+#include "app/game_state.h"
+#include "audio/sound_engine.h"
+
 #include <GLFW/glfw3.h>
 #include <unistd.h>
 
@@ -20,6 +23,11 @@ void waitForKeyIfInteractive() {
 void fatalExit(FatalStream stream, std::string_view message, bool terminateGlfw) {
     std::ostream& out = stream == FatalStream::Error ? std::cerr : std::cout;
     out << message << std::endl;
+    // Close the audio device cleanly; the rest goes with the process.
+    if (soundEngine != nullptr) {
+        soundEngine->drop();
+        soundEngine = nullptr;
+    }
     if (terminateGlfw) {
         glfwTerminate();
     }
