@@ -58,7 +58,7 @@ glm::vec3 skyAbove(glm::vec3 d, float pixelAngle) {
     // The sun's disc, with a soft rim one texel wide.
     const float sunRadius = 0.0175f;
     const float angle = std::acos(std::min(glm::dot(d, sunDirection), 1.0f));
-    colour = glm::mix(colour, glm::vec3(1.0f, 0.99f, 0.94f), smoothstep(sunRadius + pixelAngle, sunRadius, angle));
+    colour = glm::mix(colour, glm::vec3(1.0f, 1.0f, 0.97f), smoothstep(sunRadius + pixelAngle, sunRadius, angle));
     return colour;
 }
 

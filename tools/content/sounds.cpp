@@ -53,7 +53,8 @@ Signal partial(float seconds, float frequency, float timeConstant) {
 Signal finish(Signal s, float roomSeconds, float wet) {
     reverb(s, roomSeconds, wet);
     softClip(s, 1.5f);
-    normalise(s, 0.95f);
+    // Vorbis rings above sharp peaks; the headroom keeps the decoded sound unclipped.
+    normalise(s, 0.75f);
     fadeOut(s, 0.05f);
     return s;
 }
@@ -191,7 +192,7 @@ Signal spokenLine(const SpokenLine& line) {
         mixInto(speech, q, end + 0.38f, 0.8f);
     }
     reverb(speech, line.announcer ? 1.4f : 0.5f, line.announcer ? 0.25f : 0.1f);
-    normalise(speech, 0.9f);
+    normalise(speech, 0.85f);
     fadeOut(speech, 0.05f);
     return speech;
 }
