@@ -42,7 +42,8 @@ def exactly(text):
 class KeyboardPlay(unittest.TestCase):
     def setUp(self):
         self.shots = tempfile.mkdtemp(prefix="velkor_keyboard_")
-        self.addCleanup(shutil.rmtree, self.shots, True)
+        if not os.environ.get("VELKOR_KEEP_SHOTS"):
+            self.addCleanup(shutil.rmtree, self.shots, True)
 
     def shot(self, game, name):
         return game.screenshot(os.path.join(self.shots, name + ".png"))
