@@ -413,7 +413,8 @@ FacePoint cubeLookup(glm::vec3 d) {
     return {face, (sc / ma + 1.0f) * 0.5f, (tc / ma + 1.0f) * 0.5f};
 }
 
-// The inverse: the direction of texture point (s, t) of a face.
+// The inverse: the direction of texture point (s, t) of a face. Restated here from GL's table on
+// purpose rather than taken from the generator, so that a wrong convention there cannot pass.
 glm::vec3 cubeDirection(int face, float s, float t) {
     const float sc = 2.0f * s - 1.0f, tc = 2.0f * t - 1.0f;
     switch (face) {

@@ -13,24 +13,22 @@ namespace {
 
 constexpr int groundSize = 1024;
 
-// Tropical grass with dry tufts, bare sandy earth and pebbles; every noise wraps at the picture's
-// border because the game repeats it a hundred times across the arena.
+// Tropical grass with dry tufts and specks of bare earth. The game repeats the picture every
+// 4.3 m, a hundred times across the arena, so nothing in it may stand out on its own: the
+// variation is fine-grained and every noise wraps at the picture's border.
 Texel groundTexel(glm::vec2 p) {
     const glm::vec2 q = p / static_cast<float>(groundSize);
-    const float lush = fbm(q * 4.0f, 4, 101u, 4);
-    const float dry = smoothstep(0.56f, 0.68f, fbm(q * 3.0f + 0.3f, 4, 103u, 3));
-    const float bare = smoothstep(0.6f, 0.7f, fbm(q * 2.0f + 0.7f, 5, 107u, 2));
-    const float blades = fbm(q * 128.0f, 2, 109u, 128);
-    const float fine = fbm(q * 256.0f, 1, 113u, 256);
-    const float pebble = smoothstep(0.16f, 0.09f, cellDistance(q * 48.0f, 127u, 48)) * bare;
+    const float lush = fbm(q * 16.0f, 4, 101u, 16);
+    const float dry = smoothstep(0.55f, 0.75f, fbm(q * 24.0f + 0.3f, 3, 103u, 24));
+    const float earth = smoothstep(0.62f, 0.72f, fbm(q * 40.0f + 0.7f, 3, 107u, 40));
+    const float blades = fbm(q * 256.0f, 2, 109u, 256);
+    const float tufts = fbm(q * 96.0f, 2, 113u, 96);
     Texel t;
-    glm::vec3 grass = glm::mix(glm::vec3(0.2f, 0.36f, 0.08f), glm::vec3(0.36f, 0.52f, 0.14f), lush);
-    grass *= 0.75f + 0.5f * blades;
-    grass = glm::mix(grass, glm::vec3(0.55f, 0.52f, 0.26f) * (0.8f + 0.4f * blades), dry * 0.8f);
-    const glm::vec3 earth = glm::mix(glm::vec3(0.46f, 0.38f, 0.26f), glm::vec3(0.62f, 0.55f, 0.4f), fine);
-    t.colour = glm::mix(grass, earth, bare);
-    t.colour = glm::mix(t.colour, glm::vec3(0.52f, 0.5f, 0.47f) * (0.8f + 0.3f * fine), pebble);
-    t.height = glm::mix(0.45f + 0.35f * blades, 0.3f + 0.15f * fine, bare) + 0.35f * pebble;
+    glm::vec3 grass = glm::mix(glm::vec3(0.23f, 0.39f, 0.09f), glm::vec3(0.34f, 0.5f, 0.13f), lush);
+    grass *= 0.72f + 0.38f * blades + 0.15f * tufts;
+    grass = glm::mix(grass, glm::vec3(0.5f, 0.5f, 0.24f) * (0.8f + 0.4f * blades), dry * 0.45f);
+    t.colour = glm::mix(grass, glm::vec3(0.45f, 0.38f, 0.26f) * (0.85f + 0.3f * blades), earth * 0.6f);
+    t.height = 0.3f + 0.4f * blades + 0.25f * tufts - 0.15f * earth;
     return t;
 }
 
