@@ -146,6 +146,9 @@ void buildScenePrograms() {
     programs.main = std::make_unique<ShaderProgram>("shaders/fragment.frag", "shaders/vertex.vert");
     mainProgram = programs.main.get();
     mainProgram->use();
+    // Depth of field starts switched on; the lit program marks what it draws accordingly and
+    // F12 changes the same uniform later.
+    glUniform1i(glGetUniformLocation(mainProgram->id, "depthOfField"), renderSettings.depthOfField ? 1 : 0);
 
     programs.ui = std::make_unique<ShaderProgram>("shaders/uifragment.frag", "shaders/uivertex.vert");
     uiProgram = programs.ui.get();

@@ -23,6 +23,8 @@ uniform float radius;
 uniform int nrSamples;
 uniform int doSSAO;
 
+// How dark full occlusion gets.
+const float strength = 1.6;
 // Rises below this cosine (about 9 degrees) count as flat: depth precision and bumps.
 const float minimumRise = 0.15;
 
@@ -86,7 +88,7 @@ float ambientOcclusion(ivec2 texel, ivec2 size) {
         float inRange = smoothstep(0.0, 1.0, kernelRadius / distance);
         occlusion += clamp((rise - minimumRise) / (1.0 - minimumRise), 0.0, 1.0) * inRange;
     }
-    float visibility = 1.0 - occlusion / float(count);
+    float visibility = clamp(1.0 - strength * occlusion / float(count), 0.0, 1.0);
     return visibility * visibility;
 }
 

@@ -62,6 +62,9 @@ protected:
         pipeline->render(clearColor, clearDepth);
     }
 
+    // The game's lit program (the flat one stands in for it while a test runs).
+    static ShaderProgram* litProgram() { return shadowPrograms->front(); }
+
     static RenderPipeline* pipeline;
     scene::RootObject* root = nullptr;
 };
@@ -81,6 +84,22 @@ void expectSize(GLuint texture, int width, int height) {
     glGetTextureLevelParameteriv(texture, 0, GL_TEXTURE_HEIGHT, &actualHeight);
     EXPECT_EQ(actualWidth, width);
     EXPECT_EQ(actualHeight, height);
+}
+
+GLint intUniform(const ShaderProgram& program, const char* name) {
+    GLint value = -1;
+    glGetUniformiv(program.id, glGetUniformLocation(program.id, name), &value);
+    return value;
+}
+
+TEST_F(FrameCompositionGl, SetUpFillsTheProgramListsAndStartingUniforms) {
+    ASSERT_NE(litProgram(), nullptr);
+    EXPECT_EQ(*shadowPrograms, std::vector<ShaderProgram*>{litProgram()});
+    EXPECT_EQ(*cameraPrograms, (std::vector<ShaderProgram*>{litProgram(), uiProgram, skyboxProgram, edgeDetectionProgram}));
+    EXPECT_EQ(intUniform(*edgeDetectionProgram, "edgeDetection"), 0);
+    EXPECT_EQ(intUniform(*edgeDetectionProgram, "depthOfField"), 1);
+    // Depth of field starts on, so the lit program must mark its pixels for it from the start.
+    EXPECT_EQ(intUniform(*litProgram(), "depthOfField"), 1);
 }
 
 // The scene targets follow the viewport; bloom and occlusion images keep the start size.

@@ -60,14 +60,15 @@ void main() {
 }
 )";
 
-// Sky faces of 8 x 8 pixels: the face's colour on the top half, half as bright below.
+// Sky faces of 8 x 8 pixels in GL's cube-map layout as uploaded (the rows FreeImage stores
+// first are the top of the side faces): the face's colour on the top half, half as bright below.
 void writeSkyFaces(const TempModelFolder& folder) {
     const char* const names[] = {"Right", "Left", "Up", "Down", "Front", "Back"};
     for (std::size_t face = 0; face < 6; ++face) {
         const auto& color = skyFaceColors[face];
         const std::string path = folder.path() + "/content/TropicalSunnyDay" + names[face] + "2048.png";
         writeImage(path, 8, 8, 24, [&](int row, int, std::uint8_t* pixel) {
-            const int divisor = row >= 4 ? 1 : 2;
+            const int divisor = row < 4 ? 1 : 2;
             pixel[0] = static_cast<std::uint8_t>(color[2] / divisor);
             pixel[1] = static_cast<std::uint8_t>(color[1] / divisor);
             pixel[2] = static_cast<std::uint8_t>(color[0] / divisor);
