@@ -72,7 +72,10 @@ int Object::materialCount() const { return static_cast<int>(materials_.size()); 
 int Object::meshMaterialIndex(int mesh) const { return meshMaterials_.at(static_cast<std::size_t>(mesh)); }
 
 float Object::meshBoundingRadius(int mesh) const {
-    return model_->meshes.at(static_cast<std::size_t>(mesh)).geometry.boundingRadius;
+    if (!model_ || mesh < 0 || mesh >= meshCount()) {
+        return 0.0f;
+    }
+    return model_->meshes[static_cast<std::size_t>(mesh)].geometry.boundingRadius;
 }
 
 const Material& Object::materialAt(int index) const {

@@ -41,8 +41,9 @@ uniform int doNormalMapping;
 uniform int depthOfField;
 
 const float depthRange = 500.0;
-// Height difference per texel of the bump map, as a slope in tangent space.
-const float bumpStrength = 3.0;
+// Height difference per texel of the bump map, as a slope in tangent space. The normal maps
+// already carry the large shapes of the same heights; this adds the fine grain on top.
+const float bumpStrength = 1.5;
 // Shadow-map depth bias: a constant part and one that grows with the slope towards the sun.
 const float shadowBias = 0.0004;
 const float shadowSlopeBias = 0.0004;
