@@ -228,6 +228,28 @@ TEST_F(FrameCompositionGl, WireframeSkipsCompositionAndDepthCopy) {
     EXPECT_FLOAT_EQ(pipeline->readWindowDepth(x, y), 1.0f);
 }
 
+// A minimised window: the resize callback leaves the targets alone at 0 x 0; a frame drawn
+// then raises no GL error, and the restored window draws again.
+TEST_F(FrameCompositionGl, MinimisedWindowDrawsNothingAndRestoresCleanly) {
+    addPlayerCameras(2);
+    addMesh(FlatMesh::wall({-100, -100}, {100, 100}, -10.0f), {0.0f, 1.0f, 0.0f, 0.0f});
+    renderSettings.bloom = true;
+    windowWidth = 0;
+    windowHeight = 0;
+    updateViewportSize();
+    renderClearedFrame(glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    windowWidth = pipeline->width;
+    windowHeight = pipeline->height;
+    pipeline->setPlayers(2);
+    renderClearedFrame(glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const RgbaImage window = pipeline->readWindow();
+    EXPECT_TRUE(near(centreOf(window, 0), 0, 255, 0, 40));
+    EXPECT_TRUE(near(centreOf(window, 1), 0, 255, 0, 40));
+}
+
 TEST_F(FrameCompositionGl, BloomOffClearsTheBloomImage) {
     addPlayerCameras(1);
     addMesh(FlatMesh::wall({-2, -2}, {2, 2}, -10.0f), {1.0f, 1.0f, 1.0f, 1.0f});
