@@ -62,6 +62,8 @@ TEST(MatchFlow, TenKillsEndTheMatchAndEnterStartsTheNext) {
     EXPECT_FLOAT_EQ(loser.engineForce, 0.0f);
     EXPECT_FALSE(loser.fireRequested);
 
+    // The tenth kill has just blown the loser up; the restart blows up the wreck again.
+    loser.explode();
     press(GLFW_KEY_ENTER);
     EXPECT_TRUE(velkor::matchRunning);
     EXPECT_TRUE(winner.dead);
