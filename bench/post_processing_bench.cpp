@@ -85,6 +85,14 @@ void composition(benchmark::State& state) {
     });
 }
 
+void compositionOnly(benchmark::State& state) {
+    timePerFrame(state, [](int player) { velkor::composeViewport(player); });
+}
+
+void depthCopyOnly(benchmark::State& state) {
+    timePerFrame(state, [](int player) { velkor::blitSceneDepth(player); });
+}
+
 void wholeFrame(benchmark::State& state) {
     timePerFrame(state, [](int player) {
         if (player == 0) {
@@ -99,6 +107,8 @@ BENCHMARK(ambientOcclusion)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(ambientOcclusionOff)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(bloom)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(composition)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(compositionOnly)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(depthCopyOnly)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(wholeFrame)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

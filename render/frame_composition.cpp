@@ -38,6 +38,8 @@ void bindSceneTarget() {
     for (GLint attachment = 0; attachment < 3; ++attachment) {
         glClearBufferfv(GL_COLOR, attachment, zero);
     }
+    // A pass that left depth writes off would otherwise keep the last viewport's depth.
+    glDepthMask(GL_TRUE);
     glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
     glViewport(0, 0, viewportWidth, viewportHeight);
 }

@@ -22,8 +22,8 @@ out vec4 fragColor;
 // blue (low part).
 const float depthRange = 500.0;
 // Sharp between these distances, fully blurred beyond the far and before the near limit.
-const float farBlurStart = 60.0;
-const float farBlurFull = 250.0;
+const float farBlurStart = 70.0;
+const float farBlurFull = 300.0;
 const float nearBlurFull = 1.0;
 const float nearBlurStart = 4.0;
 const int blurTaps = 16;
