@@ -4,6 +4,7 @@
 #include "app/match.h"
 #include "app/render_resources.h"
 #include "render/light_manager.h"
+#include "render/pass_timer.h"
 #include "render/post_processing.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"
@@ -51,11 +52,15 @@ void drawScene(scene::Camera* camera) {
 }
 
 void runPostProcessing(scene::Camera* camera) {
-    if (renderSettings.bloom) {
-        runBloomPasses();
-    } else {
-        clearBloomTexture();
+    {
+        const ScopedPass pass(RenderPass::Bloom);
+        if (renderSettings.bloom) {
+            runBloomPasses();
+        } else {
+            clearBloomTexture();
+        }
     }
+    const ScopedPass pass(RenderPass::Ssao);
     runSsaoPasses(camera);
 }
 
@@ -70,10 +75,11 @@ void bindCompositionInputs() {
     glUniform2i(viewportSizeLocation, viewportWidth, viewportHeight);
 }
 
-void drawForwardPass(ShaderProgram* program, scene::Camera* camera) {
+void drawForwardPass(ShaderProgram* program, scene::Camera* camera, RenderPass marker) {
     if (program == nullptr) {
         return;
     }
+    const ScopedPass pass(marker);
     program->use();
     sceneRoot->draw(program, camera);
 }
@@ -84,26 +90,30 @@ void drawViewport(int player) {
         return;
     }
     const bool offScreen = drawsThroughSceneFramebuffer(renderSettings);
-    if (offScreen) {
-        bindSceneTarget();
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        setPlayerViewport(player);
+    {
+        const ScopedPass pass(RenderPass::Scene);
+        if (offScreen) {
+            bindSceneTarget();
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            setPlayerViewport(player);
+        }
+        drawScene(camera);
     }
-    drawScene(camera);
     runPostProcessing(camera);
     if (offScreen) {
         composeViewport(player);
         blitSceneDepth(player);
     }
-    drawForwardPass(skyboxProgram, camera);
-    drawForwardPass(particleRenderProgram, camera);
-    drawForwardPass(uiProgram, camera);
+    drawForwardPass(skyboxProgram, camera, RenderPass::Sky);
+    drawForwardPass(particleRenderProgram, camera, RenderPass::Particles);
+    drawForwardPass(uiProgram, camera, RenderPass::Overlay);
 }
 
 }  // namespace
 
 void composeViewport(int player) {
+    const ScopedPass pass(RenderPass::Composition);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     edgeDetectionProgram->use();
     setPlayerViewport(player);
@@ -123,6 +133,7 @@ void setPlayerViewport(int player) {
 }
 
 void blitSceneDepth(int player) {
+    const ScopedPass pass(RenderPass::DepthCopy);
     const BlitRect target = depthBlitDestination(player, playerCount, windowWidth, windowHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

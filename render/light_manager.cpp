@@ -3,6 +3,7 @@
 #include "app/fatal.h"
 #include "app/game_state.h"
 #include "render/light_list.h"
+#include "render/pass_timer.h"
 #include "render/shader_program.h"
 #include "render/shadow_view.h"
 #include "scene/scene_object.h"
@@ -118,6 +119,7 @@ void LightManager::uploadLights(GLuint programId) {
 }
 
 void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program) {
+    const ScopedPass pass(RenderPass::ShadowMaps);
     if (!shadowProgram) {
         shadowProgram = std::make_unique<ShaderProgram>("shaders/shadowMappingFrag.frag",
                                                         "shaders/shadowMappingVert.vert");
