@@ -10,6 +10,7 @@
 #include "physics/game_map_util.h"
 #include "tests/support/game_world.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,6 +154,22 @@ TEST_F(ItemsAndContacts, ARemoteTankTakesItemsAndTheTerrainTakesNothing) {
     btCollisionObject bare;
     EXPECT_TRUE(contact(&bare, players[0].tank->chassisBody.get(), 90.0f));
     EXPECT_EQ(world.sound().count("content/crash.ogg"), 0);
+}
+
+TEST_F(ItemsAndContacts, ATankThatDrivesOntoAnItemTakesItThroughThePhysicsStep) {
+    velkor::scene::Tank& tank = *players[0].tank;
+    Item* item = fieldItemOf(false);
+    ASSERT_NE(item, nullptr);
+    tank.setKind(otherKind(item->kind));
+    // Put the item just in front of the tank, where its sensor reaches the hull.
+    const glm::vec3 front = glm::normalize(glm::vec3(tank.worldMatrix[0]));
+    item->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(tank.worldMatrix[3]) + 3.0f * front);
+    for (int frame = 0; frame < 60 && !item->taken; ++frame) {
+        velkor::updateFrame(1.0f / 30.0f);
+        velkor::physics->step(1.0f / 30.0f);
+    }
+    EXPECT_TRUE(item->taken);
+    EXPECT_EQ(tank.kind, item->kind);
 }
 
 TEST_F(ItemsAndContacts, ItemsSpinAndCarryTheirSensorAlong) {
