@@ -1,9 +1,12 @@
 // The world as the scene set-up builds it, for one, two and three players and for the demo.
+#include "app/game_loop.h"
 #include "app/game_state.h"
 #include "app/match.h"
 #include "app/render_resources.h"
 #include "game/item.h"
+#include "game/remote_controlled_tank.h"
 #include "game/tank.h"
+#include "physics/bullet_physics.h"
 #include "physics/game_map_util.h"
 #include "render/shader_program.h"
 #include "render/ui_object.h"
@@ -151,6 +154,45 @@ TEST(WorldSetup, DemoBuildsScriptedCamerasAndTanksAndADuckAtTheCentre) {
         }
     }
     EXPECT_EQ(ducksAtCentre, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames as the loop runs them in the demo: script events, frame update, physics step.
+void runDemoUntil(float clockTime, float dt) {
+    while (velkor::gameClock->time < clockTime) {
+        velkor::runDueEvents(velkor::gameClock->time);
+        velkor::updateFrame(dt);
+        velkor::physics->step(dt);
+    }
+}
+
+TEST(DemoRun, ScriptedTanksAndCamerasPlayToTheEnd) {
+    GameWorld world(WorldOptions{1, true});
+    auto* first = dynamic_cast<velkor::scene::RemoteControlledTank*>(players[0].tank);
+    auto* second = dynamic_cast<velkor::scene::RemoteControlledTank*>(players[1].tank);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    velkor::scene::Camera* cameraD = players[3].camera;
+    const glm::vec3 firstStart(first->worldMatrix[3]);
+
+    runDemoUntil(45.0f, 0.05f);
+    // Both tanks have driven off their spawn points.
+    EXPECT_GT(glm::distance(glm::vec3(first->worldMatrix[3]), firstStart), 5.0f);
+
+    runDemoUntil(83.0f, 0.05f);
+    // The second tank's script ends with it blowing itself up at 82.
+    EXPECT_TRUE(second->dead);
+    EXPECT_GE(world.sound().count("content/explosion.ogg"), 1);
+    EXPECT_GE(world.sound().count("content/shoot.ogg"), 10);
+
+    runDemoUntil(111.0f, 0.05f);
+    EXPECT_EQ(players[0].camera, cameraD);
+    EXPECT_TRUE(velkor::eventQueue.empty());
+    EXPECT_TRUE(first->commands.empty());
+    EXPECT_TRUE(velkor::matchRunning);
 }
 
 }  // namespace
