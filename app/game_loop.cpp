@@ -52,7 +52,9 @@ void openWindow() {
     // The scene depth is copied into the window, so the window's depth format must match it.
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_STENCIL_BITS, 8);
-    window = glfwCreateWindow(windowWidth, windowHeight, "Velkor", nullptr, nullptr);
+    // GLFW asserts on a negative size (a command line of "-640 480"); no size opens no window.
+    const bool hasSize = windowWidth > 0 && windowHeight > 0;
+    window = hasSize ? glfwCreateWindow(windowWidth, windowHeight, "Velkor", nullptr, nullptr) : nullptr;
     if (window == nullptr) {
         fatalExit(FatalStream::Error, "ERROR: Could not open window.", true);
     }
