@@ -1,0 +1,36 @@
+"""Counting the frames a running game draws: with the frame time switched on (F2) it prints one
+"frametime: " line per frame, so a test can wait for frames instead of seconds, however slow
+the software renderer is."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+
+from velkor_harness import HarnessError  # noqa: E402
+
+
+def frames_drawn(game):
+    return len([line for line in game.stdout_lines() if line.startswith("frametime: ")])
+
+
+def wait_frames(game, count, timeout):
+    """Waits until `count` more frames have been drawn; fails after `timeout` seconds or when the
+    game ends first."""
+    target = frames_drawn(game) + count
+    deadline = time.monotonic() + timeout
+    while frames_drawn(game) < target:
+        if not game.running():
+            raise HarnessError("the game ended while waiting for frames\n%s" % game.output())
+        if time.monotonic() > deadline:
+            raise HarnessError("fewer than %d frames in %.0f s\n%s" % (count, timeout, game.output()))
+        time.sleep(0.2)
+
+
+def show_frame_times(game, timeout):
+    """Waits for the window, switches the frame time on and waits for the first frame."""
+    game.window(timeout)
+    game.key("F2")
+    game.wait_for_line("^Display Frame Time: 1$", timeout)
+    wait_frames(game, 1, timeout)
