@@ -3,6 +3,8 @@
 #include "app/input.h"
 #include "app/match.h"
 #include "game/tank.h"
+#include "game/tank_barrel.h"
+#include "game/tank_turret.h"
 #include "physics/bullet_physics.h"
 #include "render/light.h"
 #include "render/ui_object.h"
@@ -10,6 +12,7 @@
 #include "tests/support/game_world.h"
 
 #include <GLFW/glfw3.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -202,6 +205,49 @@ TEST(KeyboardInput, WDrivesTheTankFromItsSpawnTowardsTheCentre) {
     EXPECT_LT(glm::length(glm::vec2(driven.x, driven.z)), glm::length(glm::vec2(settled.x, settled.z)) - 2.0f)
         << "settled at " << settled.x << ", " << settled.y << ", " << settled.z << "; driven to " << driven.x << ", "
         << driven.y << ", " << driven.z;
+}
+
+}  // namespace
+
+namespace {
+
+// Puts the victim 25 m down the shooter's barrel, level with the muzzle, and lets the physics
+// world see it there.
+void placeInLineOfFire(velkor::scene::Tank& shooter, velkor::scene::Tank& victim) {
+    velkor::updateFrame(0.001f);
+    const glm::mat4 barrelWorld = shooter.turret->worldMatrix * shooter.barrel->localMatrix;
+    const glm::vec3 muzzle(barrelWorld[3]);
+    const glm::vec3 along = glm::normalize(glm::vec3(barrelWorld[0]));
+    victim.respawn(glm::translate(glm::mat4(1.0f), muzzle + 25.0f * along - glm::vec3(0.0f, 1.0f, 0.0f)));
+    velkor::physics->step(1.0f / 60.0f);
+}
+
+TEST(MatchFlow, TenRealKillsWinTheMatch) {
+    GameWorld world(WorldOptions{2});
+    velkor::scene::Tank& shooter = *players[0].tank;
+    velkor::scene::Tank& victim = *players[1].tank;
+    for (int kill = 1; kill <= 10; ++kill) {
+        shooter.setKind(velkor::scene::Kind::Rock);
+        victim.setKind(velkor::scene::Kind::Scissors);
+        placeInLineOfFire(shooter, victim);
+        shooter.timeSinceShot = shooter.reloadTime;
+        shooter.fireRequested = true;
+        shooter.update(0.001f);
+        ASSERT_TRUE(victim.dead) << "shot " << kill << " missed";
+        EXPECT_EQ(players[0].score, kill);
+        EXPECT_EQ(players[0].killStreak, kill);
+    }
+    for (const char* streak : {"content/2kill.ogg", "content/3kill.ogg", "content/4kill.ogg", "content/5kill.ogg",
+                               "content/6kill.ogg", "content/10kill.ogg"}) {
+        EXPECT_EQ(world.sound().count(streak), 1) << streak;
+    }
+    EXPECT_FALSE(players[0].scoreDigits[10]->hidden);
+    EXPECT_TRUE(players[0].scoreDigits[9]->hidden);
+
+    velkor::updateFrame(0.016f);
+    EXPECT_FALSE(velkor::matchRunning);
+    EXPECT_FALSE(players[0].winnerSign->hidden);
+    EXPECT_FALSE(players[1].loserSign->hidden);
 }
 
 }  // namespace
