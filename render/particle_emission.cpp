@@ -24,6 +24,13 @@ UpdatePassPlan planUpdatePass(EmissionClock clock, float frameTime, const Emissi
     return plan;
 }
 
+int generatorInstancesFor(int particlesToSpawn) {
+    if (particlesToSpawn <= 0) {
+        return 1;
+    }
+    return (particlesToSpawn + spawnsPerGeneratorInstance - 1) / spawnsPerGeneratorInstance;
+}
+
 glm::vec3 nextRandomSeed() {
     // Scaled by the library's own maximum, so the range holds whatever RAND_MAX is.
     const auto draw = [] { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 30.0f - 10.0f; };

@@ -30,6 +30,14 @@ struct UpdatePassPlan {
 // The bookkeeping of one update pass of `frameTime` seconds.
 UpdatePassPlan planUpdatePass(EmissionClock clock, float frameTime, const EmissionTiming& timing);
 
+// The update shader spawns a generation step in shares of this many particles, one share for
+// each instance of the generator it is drawn with.
+constexpr int spawnsPerGeneratorInstance = 31;
+
+// How many instances of the generator a pass draws: one for each share of the particles it
+// spawns, and at least one, which keeps the generator itself.
+int generatorInstancesFor(int particlesToSpawn);
+
 // A fresh random seed for the spawning shader, each component in [-10, 20], from `rand`.
 glm::vec3 nextRandomSeed();
 

@@ -116,14 +116,15 @@ void ParticleSystem::simulate() {
         return;
     }
     if (texture_) {
+        const int spawned = plan.generates ? numToGenerate : 0;
         updateProgram->use();
-        setUpdateUniforms(plan.generates);
-        runUpdatePass();
+        setUpdateUniforms(spawned);
+        runUpdatePass(generatorInstancesFor(spawned));
     }
     updatedThisFrame = true;
 }
 
-void ParticleSystem::setUpdateUniforms(bool generates) {
+void ParticleSystem::setUpdateUniforms(int spawned) {
     glm::vec3 emitDirection = normalizedOrZero(direction);
     if (following) {
         position = glm::vec3(worldMatrix[3]);
@@ -142,14 +143,16 @@ void ParticleSystem::setUpdateUniforms(bool generates) {
     glUniform1f(uniform(updateProgram, "lifeMin"), lifeMin);
     glUniform1f(uniform(updateProgram, "lifeRange"), lifeRange);
     glUniform1f(uniform(updateProgram, "size"), size);
-    glUniform1i(uniform(updateProgram, "numToGenerate"), generates ? numToGenerate : 0);
-    if (generates) {
+    glUniform1i(uniform(updateProgram, "numToGenerate"), spawned);
+    if (spawned > 0) {
         glUniform3fv(uniform(updateProgram, "randomSeed"), 1, glm::value_ptr(nextRandomSeed()));
     }
 }
 
 // Ages, moves, kills and spawns on the GPU: reads buffer readIndex, writes the other one.
-void ParticleSystem::runUpdatePass() {
+// The generator, always the first record, is drawn apart, once for each share of the spawn, so
+// that no shader invocation has to emit more than a share (geometry shaders emit few vertices).
+void ParticleSystem::runUpdatePass(int generatorInstances) {
     const int writeIndex = 1 - readIndex;
     glEnable(GL_RASTERIZER_DISCARD);
     glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, feedback_.get());
@@ -158,7 +161,10 @@ void ParticleSystem::runUpdatePass() {
     glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, buffers_[static_cast<std::size_t>(writeIndex)].get());
     glBeginQuery(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN, primitivesQuery_.get());
     glBeginTransformFeedback(GL_POINTS);
-    glDrawArrays(GL_POINTS, 0, particleCount);
+    glDrawArraysInstanced(GL_POINTS, 0, 1, generatorInstances);
+    if (particleCount > 1) {
+        glDrawArrays(GL_POINTS, 1, particleCount - 1);
+    }
     glEndTransformFeedback();
     glEndQuery(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN);
     // The one read-back of the frame: how many particles the pass wrote.

@@ -70,8 +70,8 @@ public:
 
 private:
     void simulate();
-    void setUpdateUniforms(bool generates);
-    void runUpdatePass();
+    void setUpdateUniforms(int spawned);
+    void runUpdatePass(int generatorInstances);
     void computeBillboardAxes(const glm::mat4& projection, glm::vec3 eye, glm::vec3 target);
     void drawParticles(Camera* camera);
 

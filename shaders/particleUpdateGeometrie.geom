@@ -5,13 +5,14 @@
 // down by slowdownFactor, are pushed by gravityVector, change colour by colorChange, spread out
 // as they go, and die when their life (the time they have left) runs out.
 
-// One invocation could not emit a whole generation step: eight share it, 31 particles each
-// (invocation 0 also keeps the generator and every surviving particle).
-layout(points, invocations = 8) in;
+// One primitive could not emit a whole generation step: the program draws the generator once
+// for every 31 new particles (as instances) and each instance spawns its share; the first one
+// also keeps the generator. Every other particle comes in a draw of its own.
+layout(points) in;
 layout(points, max_vertices = 32) out;
 
-const int invocationCount = 8;
-const int spawnsPerInvocation = 31;
+// The particle system's draw counts on this share size.
+const int spawnsPerShare = 31;
 // Hot gas and smoke spread out: quad size grows this much a second.
 const float growthPerSecond = 0.25;
 
@@ -22,6 +23,7 @@ in StoredParticle {
     float lifeTime;
     float size;
     flat int type;
+    flat int share;
 } particle[];
 
 out vec3 positionOut;
@@ -88,8 +90,9 @@ vec3 coneDirection(vec3 axis, float angle, inout uint state) {
 void spawn() {
     uint base = hash(floatBitsToUint(randomSeed.x)) ^ hash(floatBitsToUint(randomSeed.y) + 0x9e3779b9u) ^
                 hash(floatBitsToUint(randomSeed.z) + 0x7f4a7c15u);
-    int count = min(numToGenerate, invocationCount * spawnsPerInvocation);
-    for (int n = gl_InvocationID; n < count; n += invocationCount) {
+    int first = particle[0].share * spawnsPerShare;
+    int last = min(numToGenerate, first + spawnsPerShare);
+    for (int n = first; n < last; ++n) {
         uint state = hash(base + uint(n) * 2654435761u);
         vec3 v = coneDirection(direction, angleOpen, state) * mix(minVelocity, maxVelocity, random01(state));
         float life = lifeMin + lifeRange * random01(state);
@@ -102,16 +105,13 @@ void spawn() {
 
 void main() {
     if (particle[0].type == 0) {
-        if (gl_InvocationID == 0) {
+        if (particle[0].share == 0) {
             emitParticle(particle[0].position, particle[0].velocity, particle[0].color, particle[0].lifeTime,
                          particle[0].size, 0);
         }
         if (numToGenerate > 0) {
             spawn();
         }
-        return;
-    }
-    if (gl_InvocationID != 0) {
         return;
     }
     float life = particle[0].lifeTime - timePassed;

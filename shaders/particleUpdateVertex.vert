@@ -16,6 +16,8 @@ out StoredParticle {
     float lifeTime;
     float size;
     flat int type;
+    // Which share of a generation step the generator spawns (it is drawn once a share).
+    flat int share;
 } particle;
 
 void main() {
@@ -25,4 +27,5 @@ void main() {
     particle.lifeTime = inLifeTime;
     particle.size = inSize;
     particle.type = int(round(inType));
+    particle.share = gl_InstanceID;
 }

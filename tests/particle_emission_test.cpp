@@ -95,6 +95,15 @@ TEST(UpdatePass, NoGenerationOnceEmissionHasRunOut) {
     EXPECT_LT(plan.clock.emissionTime, 0.0f);
 }
 
+TEST(UpdatePass, GeneratorIsDrawnOnceForEveryShareOfTheSpawn) {
+    EXPECT_EQ(velkor::generatorInstancesFor(0), 1);
+    EXPECT_EQ(velkor::generatorInstancesFor(1), 1);
+    EXPECT_EQ(velkor::generatorInstancesFor(velkor::spawnsPerGeneratorInstance), 1);
+    EXPECT_EQ(velkor::generatorInstancesFor(velkor::spawnsPerGeneratorInstance + 1), 2);
+    // The muzzle flash's 200 particles a step.
+    EXPECT_EQ(velkor::generatorInstancesFor(200), 7);
+}
+
 TEST(RandomSeed, StaysInItsRange) {
     for (int i = 0; i < 2000; ++i) {
         const glm::vec3 seed = velkor::nextRandomSeed();

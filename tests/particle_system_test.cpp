@@ -155,6 +155,7 @@ TEST_F(ParticleTest, EachPassSpawnsOneGenerationStepAtMost) {
 TEST_F(ParticleTest, NewParticlesFollowTheEmissionSettings) {
     writeSprite(32);
     auto system = makeSystem({3.0f, -1.0f, 2.0f});
+    // Spawned in shares: the last one only partly filled.
     system->numToGenerate = 200;
     system->burst(0.1f);
     frameOf(*system, camera);
@@ -173,6 +174,11 @@ TEST_F(ParticleTest, NewParticlesFollowTheEmissionSettings) {
         EXPECT_LE(glm::distance(p.position, glm::vec3(3.0f, -1.0f, 2.0f)), 4.0f * frame + 1e-3f);
         EXPECT_EQ(p.color, glm::vec3(1.0f, 0.35f, 0.35f));
     }
+
+    // The second step's newcomers join the first's survivors; the generator stays first.
+    frameOf(*system, camera);
+    ASSERT_EQ(system->particleCount, 401);
+    EXPECT_EQ(readBack(*system)[0].type, 0);
 }
 
 TEST_F(ParticleTest, ParticlesAgeFallAndDie) {
@@ -203,7 +209,11 @@ TEST_F(ParticleTest, BurstSwitchesOffAboutSixHundredFiftyMillisecondsLater) {
     auto system = makeSystem();
     system->burst(0.15f);
     EXPECT_NEAR(secondsUntilOff(*system), 0.65f, frame + 1e-3f);
-    EXPECT_EQ(system->particleCount, 1);
+    // Nothing visible is cut short: whatever the last pass left would have died in the next.
+    const std::vector<ParticleRecord> left = readBack(*system);
+    for (std::size_t i = 1; i < left.size(); ++i) {
+        EXPECT_LE(left[i].lifeTime, frame + 1e-4f);
+    }
 }
 
 TEST_F(ParticleTest, OnlyTheFirstViewportSimulates) {
