@@ -10,13 +10,15 @@ namespace velkor {
 UpdatePassPlan planUpdatePass(EmissionClock clock, float frameTime, const EmissionTiming& timing) {
     UpdatePassPlan plan;
     clock.emissionTime -= frameTime;
-    if (timing.lifeMin + clock.emissionTime + timing.lifeRange < 0.0f) {
+    if (timing.lifeMin + clock.emissionTime + timing.lifeRange < 0.0f && !clock.burstStarting) {
         plan.clock = clock;
         plan.stillActive = false;
         return plan;
     }
     clock.generationAccumulator += frameTime;
-    if (clock.generationAccumulator > timing.generationInterval && clock.emissionTime > 0.0f) {
+    const bool emitting = clock.emissionTime > 0.0f || clock.burstStarting;
+    clock.burstStarting = false;
+    if (clock.generationAccumulator > timing.generationInterval && emitting) {
         clock.generationAccumulator -= timing.generationInterval;
         plan.generates = true;
     }

@@ -11,6 +11,10 @@ struct EmissionClock {
     float emissionTime = 0.0f;
     // Time collected towards the next generation step.
     float generationAccumulator = 0.0f;
+    // No pass has run since the burst started. The first pass of a burst always runs and spawns,
+    // even when its frame is longer than the whole burst (a very slow machine), so no shot goes
+    // without its flash.
+    bool burstStarting = false;
 };
 
 struct EmissionTiming {

@@ -75,6 +75,7 @@ ParticleSystem::~ParticleSystem() = default;
 void ParticleSystem::burst(float seconds) {
     emissionTime = seconds;
     active = true;
+    burstStarting_ = true;
 }
 
 void ParticleSystem::placeAt(glm::vec3 worldPosition) {
@@ -107,10 +108,12 @@ void ParticleSystem::draw(ShaderProgram* program, Camera* camera) {
 }
 
 void ParticleSystem::simulate() {
-    const UpdatePassPlan plan = planUpdatePass(EmissionClock{emissionTime, generationAccumulator}, frameTime,
-                                               EmissionTiming{generationInterval, lifeMin, lifeRange});
+    const UpdatePassPlan plan =
+        planUpdatePass(EmissionClock{emissionTime, generationAccumulator, burstStarting_}, frameTime,
+                       EmissionTiming{generationInterval, lifeMin, lifeRange});
     emissionTime = plan.clock.emissionTime;
     generationAccumulator = plan.clock.generationAccumulator;
+    burstStarting_ = plan.clock.burstStarting;
     if (!plan.stillActive) {
         active = false;
         return;

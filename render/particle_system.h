@@ -75,6 +75,7 @@ private:
     void computeBillboardAxes(const glm::mat4& projection, glm::vec3 eye, glm::vec3 target);
     void drawParticles(Camera* camera);
 
+    bool burstStarting_ = false;
     gl::TransformFeedback feedback_;
     std::array<gl::Buffer, 2> buffers_;
     std::array<gl::VertexArray, 2> vertexArrays_;

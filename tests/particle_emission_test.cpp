@@ -49,7 +49,7 @@ class BurstLength : public ::testing::TestWithParam<BurstCase> {};
 
 TEST_P(BurstLength, EndsWhenTheLongestLivedParticleMustHaveDied) {
     const BurstCase& c = GetParam();
-    const BurstRun run = runBurst(c.burst, EmissionClock{0.0f, 0.8f}, c.timing, c.dt);
+    const BurstRun run = runBurst(c.burst, EmissionClock{0.0f, 0.8f, true}, c.timing, c.dt);
     EXPECT_GE(run.switchOffAfter, c.activeFor - 1e-3f);
     EXPECT_LE(run.switchOffAfter, c.activeFor + c.dt + 1e-3f);
 }
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpdatePass, AtMostOneGenerationStepAPassWhenTheIntervalIsShorterThanAFrame) {
     // The muzzle flash: 0.001 s interval, 16 ms frames, 0.15 s of emission.
-    const BurstRun run = runBurst(0.15f, EmissionClock{0.0f, 0.8f}, EmissionTiming{0.001f, 0.3f, 0.2f}, 0.016f);
+    const BurstRun run = runBurst(0.15f, EmissionClock{0.0f, 0.8f, true}, EmissionTiming{0.001f, 0.3f, 0.2f}, 0.016f);
     EXPECT_EQ(run.generatingPasses, 9);
 
     // The accumulator outruns the interval and keeps growing instead of paying out more steps.
@@ -86,6 +86,23 @@ TEST(UpdatePass, FirstPassGeneratesAtOnceWithAFullAccumulator) {
     const EmissionTiming impact{0.02f, 0.5f, 0.7f};
     EXPECT_TRUE(planUpdatePass(EmissionClock{0.25f, 0.8f}, 1.0f / 60.0f, impact).generates);
     EXPECT_FALSE(planUpdatePass(EmissionClock{0.25f, 0.0f}, 1.0f / 60.0f, impact).generates);
+}
+
+TEST(UpdatePass, FrameLongerThanTheWholeBurstStillGetsItsGenerationStep) {
+    // A 0.15 s muzzle flash at 3 frames a second: one pass spawns, the next switches off.
+    const EmissionTiming flash{0.001f, 0.3f, 0.2f};
+    const UpdatePassPlan first = planUpdatePass(EmissionClock{0.15f, 0.8f, true}, 0.33f, flash);
+    EXPECT_TRUE(first.generates);
+    EXPECT_TRUE(first.stillActive);
+    EXPECT_FALSE(first.clock.burstStarting);
+    const UpdatePassPlan second = planUpdatePass(first.clock, 0.33f, flash);
+    EXPECT_FALSE(second.generates);
+    EXPECT_FALSE(second.stillActive);
+
+    // At a third of a frame a second the burst is over before its first pass, and still shows.
+    EXPECT_TRUE(planUpdatePass(EmissionClock{0.15f, 0.8f, true}, 3.0f, flash).generates);
+    // Without a fresh burst an ended emission stays ended.
+    EXPECT_FALSE(planUpdatePass(EmissionClock{0.15f, 0.8f, false}, 0.33f, flash).generates);
 }
 
 TEST(UpdatePass, NoGenerationOnceEmissionHasRunOut) {
