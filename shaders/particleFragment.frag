@@ -1,11 +1,12 @@
 #version 450 core
-// Particle drawing: the sprite gives the shape, the particle its colour.
-// Bright particles (flashes, sparks, fire) glow with a white-hot core and vanish quickly at the
-// end of their life; dim ones (smoke) are thin and fade out slowly.
+// Particle drawing: the sprite gives the outline, the particle its colour. Hot particles glow
+// white at the core and deepen to their colour towards a faint rim; smoke is a thin, soft puff,
+// lit a little by the sky so that fresh soot reads as dark grey rather than a hole.
 
 in vec2 texCoord;
 in vec3 particleColor;
-in float lifeLeft;
+in float heat;
+in float fade;
 
 uniform sampler2D uiTexture;
 
@@ -14,16 +15,20 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 texel = texture(uiTexture, texCoord);
     // Alpha and brightness only: the sprite's red and blue may come exchanged.
-    float shape = texel.a * dot(texel.rgb, vec3(1.0 / 3.0));
-    float brightest = max(max(particleColor.r, particleColor.g), particleColor.b);
-    float heat = smoothstep(0.8, 0.95, brightest);
-    float fadeTime = mix(2.5, 0.2, heat);
-    float fade = clamp(lifeLeft / fadeTime, 0.0, 1.0);
-    vec3 color = mix(particleColor, vec3(1.0), heat * shape * shape * 0.8);
-    float opacity = mix(0.2, 1.0, heat);
-    float alpha = shape * opacity * fade;
+    float outline = texel.a * dot(texel.rgb, vec3(1.0 / 3.0));
+    float r = length(texCoord * 2.0 - 1.0);
+
+    float glow = outline * pow(max(1.0 - r, 0.0), 1.2);
+    vec3 hotColor = mix(pow(particleColor, vec3(2.5)), vec3(1.0), smoothstep(0.45, 0.9, glow));
+    float hotAlpha = min(glow * 1.3, 1.0);
+
+    float puff = outline * (1.0 - smoothstep(0.1, 1.0, r));
+    vec3 smokeColor = mix(particleColor, vec3(0.6), 0.4);
+    float smokeAlpha = puff * 0.035;
+
+    float alpha = mix(smokeAlpha, hotAlpha, heat) * fade;
     if (alpha < 0.004) {
         discard;
     }
-    fragColor = vec4(color, alpha);
+    fragColor = vec4(mix(smokeColor, hotColor, heat), alpha);
 }
