@@ -8,7 +8,6 @@
 #include "app/world_setup.h"
 #include "audio/sound_engine.h"
 #include "physics/bullet_physics.h"
-#include "physics/game_map_util.h"
 #include "render/frame_composition.h"
 #include "render/gl_debug_drawer.h"
 #include "render/ui_object.h"
@@ -162,15 +161,7 @@ void runFrame() {
 void shutdown() {
     soundEngine->drop();
     soundEngine = nullptr;
-    releaseRenderResources();
-    delete Util::gameMapUtil;
-    Util::gameMapUtil = nullptr;
-    delete sceneRoot;
-    sceneRoot = nullptr;
-    delete gameClock;
-    gameClock = nullptr;
-    delete physics;
-    physics = nullptr;
+    releaseWorld();
 }
 
 }  // namespace
