@@ -5,6 +5,7 @@
 #include "render/light_list.h"
 #include "render/pass_timer.h"
 #include "render/shader_program.h"
+#include "render/shadow_map_cache.h"
 #include "render/shadow_view.h"
 #include "scene/scene_object.h"
 
@@ -31,6 +32,15 @@ std::unordered_set<const LightManager*>& liveManagers() {
     return managers;
 }
 
+// Room for this many lights is made with the texture (the arena has at most ten); more lights
+// make room for twice their number.
+constexpr GLsizei initialLightCapacity = 16;
+constexpr GLint lightTextureUnits[3] = {positionUnit, colorUnit, directionUnit};
+
+void specifyLightStorage(GLsizei capacity) {
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA32F, capacity, 0, GL_RGBA, GL_FLOAT, nullptr);
+}
+
 gl::Texture makeLightTexture() {
     gl::Texture texture = gl::genTexture();
     glBindTexture(GL_TEXTURE_1D, texture.get());
@@ -38,16 +48,8 @@ gl::Texture makeLightTexture() {
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    specifyLightStorage(initialLightCapacity);
     return texture;
-}
-
-void uploadLightTexture(GLuint programId, const char* sampler, GLint unit, GLuint texture,
-                        const std::vector<glm::vec4>& texels) {
-    glUniform1i(glGetUniformLocation(programId, sampler), unit);
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_1D, texture);
-    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA32F, static_cast<GLsizei>(texels.size()), 0, GL_RGBA, GL_FLOAT,
-                 texels.data());
 }
 
 // Gives a shadow map its depth storage and attaches it to its framebuffer, once per map.
@@ -92,6 +94,9 @@ LightManager::LightManager()
     : lightPositionTexture(makeLightTexture()),
       lightColorTexture(makeLightTexture()),
       lightDirectionTexture(makeLightTexture()) {
+    for (LightTextureContents& contents : lightTextureContents_) {
+        contents.capacity = initialLightCapacity;
+    }
     liveManagers().insert(this);
 }
 
@@ -102,9 +107,9 @@ bool LightManager::isAlive(const LightManager* manager) { return liveManagers().
 void LightManager::uploadLights(GLuint programId) {
     const LightTexels texels = lightTexels(lights);
     glUniform1i(glGetUniformLocation(programId, "numLights"), static_cast<GLint>(lights.size()));
-    uploadLightTexture(programId, "lightPositions", positionUnit, lightPositionTexture.get(), texels.positions);
-    uploadLightTexture(programId, "lightColors", colorUnit, lightColorTexture.get(), texels.colors);
-    uploadLightTexture(programId, "lightDirections", directionUnit, lightDirectionTexture.get(), texels.directions);
+    uploadLightTexture(programId, "lightPositions", 0, texels.positions);
+    uploadLightTexture(programId, "lightColors", 1, texels.colors);
+    uploadLightTexture(programId, "lightDirections", 2, texels.directions);
 
     const LightRecord* sun = firstDirectionalLight(lights);
     if (sun == nullptr || !renderSettings.shadows) {
@@ -116,6 +121,32 @@ void LightManager::uploadLights(GLuint programId) {
     glBindTexture(GL_TEXTURE_2D, sun->shadowMap);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(glGetUniformLocation(programId, "shadowMap"), shadowMapUnit);
+}
+
+// Binds light texture `index` to its unit for the program, and writes the texels into it
+// only when they changed: lights move in the frame update only, so of a frame's many uses of a
+// program only the first finds new texels. The storage grows, never shrinks; the shaders read
+// the first "numLights" texels.
+void LightManager::uploadLightTexture(GLuint programId, const char* sampler, int index,
+                                      const std::vector<glm::vec4>& texels) {
+    const GLuint textures[3] = {lightPositionTexture.get(), lightColorTexture.get(), lightDirectionTexture.get()};
+    const GLint unit = lightTextureUnits[index];
+    glUniform1i(glGetUniformLocation(programId, sampler), unit);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_1D, textures[index]);
+    LightTextureContents& contents = lightTextureContents_[static_cast<std::size_t>(index)];
+    if (contents.texels == texels) {
+        return;
+    }
+    const auto count = static_cast<GLsizei>(texels.size());
+    if (count > contents.capacity) {
+        contents.capacity = 2 * count;
+        specifyLightStorage(contents.capacity);
+    }
+    if (count > 0) {
+        glTexSubImage1D(GL_TEXTURE_1D, 0, 0, count, GL_RGBA, GL_FLOAT, texels.data());
+    }
+    contents.texels = texels;
 }
 
 void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program) {
@@ -148,13 +179,10 @@ void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root,
     light.lightSpaceMatrix = shadowProjection() * *view;
     glUniformMatrix4fv(glGetUniformLocation(shadowProgram->id, "depthVP"), 1, GL_FALSE,
                        glm::value_ptr(light.lightSpaceMatrix));
-    // Clearing the texture itself is several times faster than clearing through the framebuffer
-    // on a software rasteriser, and it ignores depth mask and scissor left over from other passes.
-    const float farthest = 1.0f;
-    glClearTexImage(light.shadowMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &farthest);
-    if (root != nullptr) {
-        root->drawDepth(program);
+    if (!sunCache_ || sunCache_->map() != light.shadowMap) {
+        sunCache_ = std::make_unique<ShadowMapCache>(light.shadowMap, shadowMapSize);
     }
+    sunCache_->render(light.lightSpaceMatrix, root, program);
 }
 
 }  // namespace velkor

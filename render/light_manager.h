@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace velkor {
 
 class ShaderProgram;
+class ShadowMapCache;
 namespace scene {
 class SceneObject;
 }
@@ -47,7 +49,21 @@ public:
     static bool isAlive(const LightManager* manager);
 
 private:
+    // What one light texture holds: room for `capacity` lights, the first of them `texels`.
+    struct LightTextureContents {
+        GLsizei capacity = 0;
+        std::vector<glm::vec4> texels;
+    };
+
     void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program);
+    void uploadLightTexture(GLuint programId, const char* sampler, int index, const std::vector<glm::vec4>& texels);
+
+    // Position, colour and direction textures, in that order.
+    std::array<LightTextureContents, 3> lightTextureContents_;
+
+    // Keeps the depth of what stands still for the map that is drawn (the first directional
+    // light's); made again when another map takes that place.
+    std::unique_ptr<ShadowMapCache> sunCache_;
 };
 
 // Maps clip coordinates in [-1, 1] to texture coordinates in [0, 1].

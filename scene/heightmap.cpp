@@ -2,10 +2,13 @@
 
 #include "app/fatal.h"
 #include "render/shader_program.h"
+#include "render/shadow_casters.h"
 #include "scene/texture_filters.h"
 #include "scene/texture_loading.h"
 
 #include <glm/gtc/type_ptr.hpp>
+
+#include <limits>
 
 namespace velkor::scene {
 
@@ -127,7 +130,9 @@ void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
 }
 
 void Heightmap::drawDepth(ShaderProgram* depthProgram) {
-    if (depthProgram == program) {
+    // Shadow passes learn no bound for the ground: should it ever move, it counts as covering the
+    // whole map.
+    if (depthProgram == program && drawsShadowCaster(this, worldMatrix, std::numeric_limits<float>::infinity())) {
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
         drawMesh();
     }

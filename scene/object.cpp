@@ -2,6 +2,7 @@
 
 #include "app/game_state.h"
 #include "render/shader_program.h"
+#include "render/shadow_casters.h"
 #include "scene/camera.h"
 #include "scene/model_cache.h"
 #include "scene/texture_filters.h"
@@ -9,6 +10,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 namespace velkor::scene {
@@ -130,8 +132,16 @@ void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
     drawChildren(drawProgram, camera);
 }
 
+float Object::shadowCasterRadius() const {
+    float radius = 0.0f;
+    for (const ModelMesh& mesh : model_->meshes) {
+        radius = std::max(radius, cullingHalfSize(worldMatrix, mesh.geometry.boundingRadius));
+    }
+    return radius;
+}
+
 void Object::drawDepth(ShaderProgram* depthProgram) {
-    if (depthProgram == program && !hidden && model_) {
+    if (depthProgram == program && !hidden && model_ && drawsShadowCaster(this, worldMatrix, shadowCasterRadius())) {
         // The depth program declares its model matrix at location 0.
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
         for (const ModelMesh& mesh : model_->meshes) {

@@ -44,6 +44,8 @@ public:
 
 private:
     void drawMesh(std::size_t mesh) const;
+    // How far from the object's origin its meshes reach, in world units, whatever its rotation.
+    float shadowCasterRadius() const;
 
     // Meshes and textures of the file, shared with every Object that reads it.
     std::shared_ptr<const ModelData> model_;

@@ -163,15 +163,26 @@ TEST_F(LightsWithProgram, UpdateFollowsTheParentUnlessFrozen) {
     EXPECT_NEAR(glm::distance(lamp->record.position, glm::vec3(10, 0, 0)), 0.0f, 1e-5f);
 }
 
-std::vector<glm::vec4> readLightTexture(GLint unit) {
+// The first `count` texels of the light texture bound to `unit` (the shaders read no more);
+// empty when the texture holds fewer.
+std::vector<glm::vec4> readLightTexture(GLint unit, int count) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     GLint width = -1;
     glGetTexLevelParameteriv(GL_TEXTURE_1D, 0, GL_TEXTURE_WIDTH, &width);
-    std::vector<glm::vec4> texels(static_cast<std::size_t>(std::max(width, 0)));
-    if (width > 0) {
-        glGetTexImage(GL_TEXTURE_1D, 0, GL_RGBA, GL_FLOAT, texels.data());
+    if (width < count || width <= 0) {
+        return {};
     }
+    std::vector<glm::vec4> texels(static_cast<std::size_t>(width));
+    glGetTexImage(GL_TEXTURE_1D, 0, GL_RGBA, GL_FLOAT, texels.data());
+    texels.resize(static_cast<std::size_t>(count));
     return texels;
+}
+
+GLuint boundTexture1D(GLint unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_1D, &bound);
+    return static_cast<GLuint>(bound);
 }
 
 GLint intUniform(GLuint program, const char* name) {
@@ -184,13 +195,14 @@ TEST_F(LightsWithProgram, AnEmptyManagerUploadsNoLightsAndNoShadow) {
     velkor::renderSettings.shadows = true;
     program->use();
     EXPECT_EQ(intUniform(program->id, "numLights"), 0);
-    for (GLint unit : {4, 5, 6}) {
-        EXPECT_TRUE(readLightTexture(unit).empty()) << unit;
-    }
     EXPECT_EQ(intUniform(program->id, "lightColors"), 5);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE6);
+    const LightManager& manager = *program->lightManager;
+    EXPECT_EQ(boundTexture1D(4), manager.lightPositionTexture.get());
+    EXPECT_EQ(boundTexture1D(5), manager.lightColorTexture.get());
+    EXPECT_EQ(boundTexture1D(6), manager.lightDirectionTexture.get());
 }
 
 TEST_F(LightsWithProgram, UseUploadsEveryLightAndTheFirstDirectionalShadow) {
@@ -202,10 +214,12 @@ TEST_F(LightsWithProgram, UseUploadsEveryLightAndTheFirstDirectionalShadow) {
     ambient->record.lightSpaceMatrix = glm::mat4(2.0f);
     program->use();
     EXPECT_EQ(intUniform(program->id, "numLights"), 3);
-    const auto positions = readLightTexture(4);
-    const auto colors = readLightTexture(5);
-    const auto directions = readLightTexture(6);
+    const auto positions = readLightTexture(4, 3);
+    const auto colors = readLightTexture(5, 3);
+    const auto directions = readLightTexture(6, 3);
     ASSERT_EQ(positions.size(), 3u);
+    ASSERT_EQ(colors.size(), 3u);
+    ASSERT_EQ(directions.size(), 3u);
     EXPECT_EQ(positions[0], glm::vec4(3, 1, 2, 1));
     EXPECT_EQ(positions[1], glm::vec4(100, 100, -200, 1));
     EXPECT_EQ(colors[0], glm::vec4(0.25f, 0.25f, 0.25f, 0.0002f));
@@ -219,6 +233,32 @@ TEST_F(LightsWithProgram, UseUploadsEveryLightAndTheFirstDirectionalShadow) {
     glActiveTexture(GL_TEXTURE7);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), sun->record.shadowMap);
+}
+
+TEST_F(LightsWithProgram, EveryUseSeesLightsAsTheyAreNowHoweverManyThereAre) {
+    auto lamp = headlight();
+    program->use();
+    // Another texture on the unit in between, as the composition binds its inputs.
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_1D, 0);
+    lamp->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(-7, 2, 5));
+    lamp->update(0.016f);
+    program->use();
+    ASSERT_EQ(readLightTexture(4, 1).size(), 1u);
+    EXPECT_EQ(readLightTexture(4, 1)[0], glm::vec4(-7, 2, 5, 1));
+
+    // Far more lights than the arena has still all arrive, in list order.
+    std::vector<std::unique_ptr<Light>> crowd;
+    for (int i = 0; i < 40; ++i) {
+        crowd.push_back(directional(glm::vec3(static_cast<float>(i), 0.0f, 0.0f)));
+    }
+    program->use();
+    EXPECT_EQ(intUniform(program->id, "numLights"), 41);
+    const auto positions = readLightTexture(4, 41);
+    ASSERT_EQ(positions.size(), 41u);
+    EXPECT_EQ(positions[0], glm::vec4(-7, 2, 5, 1));
+    EXPECT_EQ(positions[40], glm::vec4(39, 0, 0, 1));
+    EXPECT_EQ(readLightTexture(6, 41).at(40), glm::vec4(0, 0, 0, 360));
 }
 
 TEST_F(LightsWithProgram, ShadowsOffLeaveDepthVPAsItWas) {

@@ -1,0 +1,118 @@
+#include "render/shadow_cache_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velkor {
+
+namespace {
+
+bool isAffine(const glm::mat4& m) { return m[0][3] == 0.0f && m[1][3] == 0.0f && m[2][3] == 0.0f && m[3][3] == 1.0f; }
+
+// How far a unit step in any direction can move the given clip coordinate.
+float rowLength(const glm::mat4& m, int row) { return glm::length(glm::vec3(m[0][row], m[1][row], m[2][row])); }
+
+struct Span {
+    int begin;
+    int end;
+};
+
+// Texels [begin, end) covered by the clip-space interval centre +- extent, one texel wider
+// on each side, clamped to the map.
+Span texelSpan(float centre, float extent, int mapSize) {
+    const float scale = 0.5f * static_cast<float>(mapSize);
+    const float low = std::floor((centre - extent + 1.0f) * scale) - 1.0f;
+    const float high = std::ceil((centre + extent + 1.0f) * scale) + 1.0f;
+    const float size = static_cast<float>(mapSize);
+    return {static_cast<int>(std::clamp(low, 0.0f, size)), static_cast<int>(std::clamp(high, 0.0f, size))};
+}
+
+}  // namespace
+
+std::optional<TexelRect> casterFootprint(const glm::mat4& lightSpace, glm::vec3 centre, float radius, int mapSize) {
+    if (!std::isfinite(radius) || !isAffine(lightSpace)) {
+        return TexelRect{0, 0, mapSize, mapSize};
+    }
+    const glm::vec4 clip = lightSpace * glm::vec4(centre, 1.0f);
+    if (!std::isfinite(clip.x) || !std::isfinite(clip.y)) {
+        return TexelRect{0, 0, mapSize, mapSize};
+    }
+    const Span x = texelSpan(clip.x, radius * rowLength(lightSpace, 0), mapSize);
+    const Span y = texelSpan(clip.y, radius * rowLength(lightSpace, 1), mapSize);
+    if (x.end <= x.begin || y.end <= y.begin) {
+        return std::nullopt;
+    }
+    return TexelRect{x.begin, y.begin, x.end - x.begin, y.end - y.begin};
+}
+
+void ShadowCachePlan::beginSurvey(const glm::mat4& lightSpace) {
+    if (lightStillFrames_ >= 0 && lightSpace == light_) {
+        ++lightStillFrames_;
+    } else {
+        light_ = lightSpace;
+        lightStillFrames_ = 0;
+    }
+    for (auto& [caster, tracked] : tracked_) {
+        tracked.seen = false;
+    }
+}
+
+void ShadowCachePlan::report(const void* caster, const CasterPose& pose) {
+    const auto [entry, added] = tracked_.try_emplace(caster, Tracked{pose, 0, true});
+    Tracked& tracked = entry->second;
+    if (added || tracked.seen) {
+        tracked.seen = true;
+        return;
+    }
+    tracked.seen = true;
+    if (tracked.pose == pose) {
+        ++tracked.stillFrames;
+    } else {
+        tracked.pose = pose;
+        tracked.stillFrames = 0;
+    }
+}
+
+bool ShadowCachePlan::staticMapHolds() const {
+    if (!bakedLight_ || *bakedLight_ != light_) {
+        return false;
+    }
+    return std::all_of(baked_.begin(), baked_.end(), [this](const auto& entry) {
+        const auto tracked = tracked_.find(entry.first);
+        return tracked != tracked_.end() && tracked->second.pose == entry.second;
+    });
+}
+
+ShadowPassKind ShadowCachePlan::decide() {
+    std::erase_if(tracked_, [](const auto& entry) { return !entry.second.seen; });
+    ++framesSinceBake_;
+    const bool holds = staticMapHolds();
+    std::unordered_map<const void*, CasterPose> resting;
+    for (const auto& [caster, tracked] : tracked_) {
+        if (tracked.stillFrames >= stillFramesToBake) {
+            resting.emplace(caster, tracked.pose);
+        }
+    }
+    // While the map holds, everything in it is still at rest, so more resting casters means
+    // new ones came to rest.
+    const bool promote = holds && framesSinceBake_ >= framesBetweenPromotions && resting.size() > baked_.size();
+    if (lightStillFrames_ >= stillFramesToBake && !resting.empty() && (!holds || promote)) {
+        baked_ = std::move(resting);
+        bakedLight_ = light_;
+        framesSinceBake_ = 0;
+        return ShadowPassKind::Bake;
+    }
+    return holds ? ShadowPassKind::Reuse : ShadowPassKind::DrawAll;
+}
+
+std::vector<CasterPose> ShadowCachePlan::movingPoses() const {
+    std::vector<CasterPose> poses;
+    for (const auto& [caster, tracked] : tracked_) {
+        if (!baked_.contains(caster)) {
+            poses.push_back(tracked.pose);
+        }
+    }
+    return poses;
+}
+
+}  // namespace velkor

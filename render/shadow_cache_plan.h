@@ -1,0 +1,80 @@
+#pragma once
+// The bookkeeping of a cached shadow map, free of GL. Casters that have stood still for a
+// while (terrain, signs, parked tanks) are drawn once into a static map; every frame the
+// working map gets back the static depth where moving casters were drawn the frame before,
+// and only the moving casters are drawn again. Depth keeps the nearest value whatever the
+// order of drawing, so the working map ends up exactly as if everything had been drawn.
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace velkor {
+
+struct TexelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The texels of a square map of `mapSize` that a caster within `radius` of `centre` can touch
+// under an orthographic light-space matrix, with a texel of margin; none when it lies wholly
+// beside the map. An infinite radius or a projective matrix gives the whole map.
+std::optional<TexelRect> casterFootprint(const glm::mat4& lightSpace, glm::vec3 centre, float radius, int mapSize);
+
+struct CasterPose {
+    glm::mat4 worldMatrix{1.0f};
+    float radius = 0.0f;
+    bool operator==(const CasterPose&) const = default;
+};
+
+enum class ShadowPassKind {
+    // No usable static map: clear and draw every caster.
+    DrawAll,
+    // Draw the casters that stood still into the static map, copy it over, draw the rest.
+    Bake,
+    // Restore the static depth where the moving casters were, draw the moving casters.
+    Reuse,
+};
+
+class ShadowCachePlan {
+public:
+    // Frames a caster (and the light) must keep its pose before it joins the static map.
+    static constexpr int stillFramesToBake = 30;
+    // Frames between two bakes that only add casters which came to rest.
+    static constexpr int framesBetweenPromotions = 120;
+
+    // Starts a frame's survey of the casters.
+    void beginSurvey(const glm::mat4& lightSpace);
+    // One caster seen in this frame's survey.
+    void report(const void* caster, const CasterPose& pose);
+    // Ends the survey (casters not seen are gone) and says how to draw this frame. A Bake
+    // takes the casters at rest as the new static set.
+    ShadowPassKind decide();
+
+    bool isBaked(const void* caster) const { return baked_.contains(caster); }
+    // Poses of this frame's casters that are not in the static map.
+    std::vector<CasterPose> movingPoses() const;
+    const glm::mat4& lightSpace() const { return light_; }
+
+private:
+    struct Tracked {
+        CasterPose pose;
+        int stillFrames = 0;
+        bool seen = false;
+    };
+
+    bool staticMapHolds() const;
+
+    std::unordered_map<const void*, Tracked> tracked_;
+    std::unordered_map<const void*, CasterPose> baked_;
+    std::optional<glm::mat4> bakedLight_;
+    glm::mat4 light_{0.0f};
+    int lightStillFrames_ = -1;
+    int framesSinceBake_ = 0;
+};
+
+}  // namespace velkor

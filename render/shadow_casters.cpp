@@ -1,0 +1,7 @@
+#include "render/shadow_casters.h"
+
+namespace velkor {
+
+ShadowCasterFilter* shadowCasterFilter = nullptr;
+
+}  // namespace velkor

@@ -1,0 +1,147 @@
+// The cached shadow map against the same map drawn from scratch, frame by frame, while casters
+// rest, move, come to rest and leave.
+
+#include "app/game_state.h"
+#include "render/light.h"
+#include "render/light_manager.h"
+#include "render/shader_program.h"
+#include "render/shadow_map_cache.h"
+#include "render/shadow_view.h"
+#include "scene/object.h"
+#include "scene/scene_object.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/lit_scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using velkor::ShadowCachePlan;
+using velkor::test::GlContext;
+using velkor::test::LitScene;
+
+namespace {
+
+constexpr int mapSize = 1024;
+
+// A depth map with its framebuffer, as the light manager makes them.
+struct DepthTarget {
+    DepthTarget() {
+        GLuint texture = 0;
+        glCreateTextures(GL_TEXTURE_2D, 1, &texture);
+        map = velkor::gl::Texture(texture);
+        glTextureStorage2D(texture, 1, GL_DEPTH_COMPONENT16, mapSize, mapSize);
+        GLuint fbo = 0;
+        glCreateFramebuffers(1, &fbo);
+        framebuffer = velkor::gl::Framebuffer(fbo);
+        glNamedFramebufferTexture(fbo, GL_DEPTH_ATTACHMENT, texture, 0);
+        glNamedFramebufferDrawBuffer(fbo, GL_NONE);
+    }
+
+    std::vector<std::uint16_t> read() const {
+        std::vector<std::uint16_t> depth(static_cast<std::size_t>(mapSize) * mapSize);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTextureImage(map.get(), 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                          static_cast<GLsizei>(depth.size() * sizeof(std::uint16_t)), depth.data());
+        return depth;
+    }
+
+    velkor::gl::Texture map;
+    velkor::gl::Framebuffer framebuffer;
+};
+
+class ShadowMapCacheTest : public ::testing::Test {
+protected:
+    ShadowMapCacheTest() {
+        velkor::resetGameState();
+        depthProgram = std::make_unique<velkor::ShaderProgram>("shaders/shadowMappingFrag.frag",
+                                                               "shaders/shadowMappingVert.vert");
+        const auto view = velkor::shadowView(scene.sun->worldPosition(), glm::vec3(0.0f));
+        lightSpace = velkor::shadowProjection() * *view;
+        box = scene.root->children[1].get();
+        // A second crate that stands beside the first one.
+        second = new velkor::scene::Object(scene.program.get(), scene.folder.path() + "/crate.obj",
+                                           glm::translate(glm::mat4(1.0f), glm::vec3(-8.0f, 2.0f, 6.0f)));
+        scene.root->addChild(second);
+    }
+
+    void beginPass(const DepthTarget& target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
+        glViewport(0, 0, mapSize, mapSize);
+        depthProgram->use();
+        glUniformMatrix4fv(glGetUniformLocation(depthProgram->id, "depthVP"), 1, GL_FALSE,
+                           glm::value_ptr(lightSpace));
+        glCullFace(GL_FRONT);
+    }
+
+    // Draws one frame through the cache and from scratch; the number of texels that differ.
+    std::size_t differingTexels() {
+        scene.root->update(0.0f);
+        beginPass(cached);
+        cache.render(lightSpace, scene.root.get(), scene.program.get());
+        beginPass(reference);
+        const float farthest = 1.0f;
+        glClearTexImage(reference.map.get(), 0, GL_DEPTH_COMPONENT, GL_FLOAT, &farthest);
+        scene.root->drawDepth(scene.program.get());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glCullFace(GL_BACK);
+        const std::vector<std::uint16_t> a = cached.read();
+        const std::vector<std::uint16_t> b = reference.read();
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            differing += a[i] != b[i] ? 1 : 0;
+        }
+        return differing;
+    }
+
+    static void place(velkor::scene::SceneObject* node, glm::vec3 position) {
+        node->localMatrix = glm::translate(glm::mat4(1.0f), position);
+    }
+
+    GlContext context{64, 64};
+    LitScene scene;
+    std::unique_ptr<velkor::ShaderProgram> depthProgram;
+    glm::mat4 lightSpace{1.0f};
+    velkor::scene::SceneObject* box = nullptr;
+    velkor::scene::SceneObject* second = nullptr;
+    DepthTarget cached;
+    DepthTarget reference;
+    velkor::ShadowMapCache cache{cached.map.get(), mapSize};
+};
+
+TEST_F(ShadowMapCacheTest, MatchesAMapDrawnFromScratchThroughEveryChange) {
+    int frame = 0;
+    const auto step = [&](const char* phase) {
+        EXPECT_EQ(differingTexels(), 0u) << phase << ", frame " << frame;
+        ++frame;
+    };
+    // The box drives in a circle while ground and second crate rest: they are baked, and the
+    // box is drawn over the restored static depth every frame.
+    for (int i = 0; i < ShadowCachePlan::stillFramesToBake + 8; ++i) {
+        const float angle = 0.15f * static_cast<float>(frame);
+        place(box, glm::vec3(6.0f * std::cos(angle), LitScene::boxHeight, 6.0f * std::sin(angle)));
+        step("box moving");
+    }
+    // A baked crate moves: its old shadow must go and its new one appear.
+    place(second, glm::vec3(-4.0f, 2.0f, 9.0f));
+    step("baked crate moved");
+    step("baked crate moved, next frame");
+    // A baked crate goes away altogether.
+    scene.root->removeChild(second);
+    std::unique_ptr<velkor::scene::SceneObject> removed(second);
+    step("crate removed");
+    step("crate removed, next frame");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShadowMapCacheTest, AnEmptyTreeLeavesACleanMap) {
+    cache.render(lightSpace, nullptr, scene.program.get());
+    for (const std::uint16_t depth : cached.read()) {
+        ASSERT_EQ(depth, 0xffff);
+    }
+}
+
+}  // namespace
