@@ -1,0 +1,417 @@
+// Soak run: the whole game for many minutes of game time at a fixed time step, watching what
+// must not grow. Once per game minute it prints the resident memory, the GL objects alive (by
+// kind), the sound sources in use, and the kills and explosions so far; at the end the GL
+// errors raised in all frames and a summary line. The players drive virtual gamepads: throttle,
+// a weave, the camera on a rival, the fire button held, and now and then a self-destruct; a
+// won match is restarted as Enter would. The demo runs its script.
+//
+//   soak_bench [--demo | --players N] [--minutes M] [--dt SECONDS] [--render-every N]
+//              [--width W] [--height H]
+//
+// Run under Xvfb from the build folder (it reads shaders/ and content/ there) with
+// ALSOFT_DRIVERS=null. Game time runs far faster than the wall clock, and under a software
+// renderer a drawn frame costs a second, so only every Nth frame is drawn (--render-every);
+// update and physics run every frame.
+
+#include "app/game_loop.h"
+#include "app/game_state.h"
+#include "app/input.h"
+#include "app/match.h"
+#include "app/world_setup.h"
+#include "audio/openal_sound_engine.h"
+#include "game/kind.h"
+#include "game/tank.h"
+#include "physics/bullet_physics.h"
+#include "render/frame_composition.h"
+#include "scene/camera.h"
+#include "scene/scene_object.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/process_status.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int players = 4;
+    bool demo = false;
+    double minutes = 10.0;
+    double dt = 1.0 / 30.0;
+    int renderEvery = 60;
+    int width = 640;
+    int height = 480;
+};
+
+[[noreturn]] void usage(const std::string& word) {
+    std::cerr << "unknown or incomplete argument " << word << "\nsoak_bench [--demo | --players N] [--minutes M] "
+              << "[--dt SECONDS] [--render-every N] [--width W] [--height H]" << std::endl;
+    std::exit(2);
+}
+
+// Reads --demo and the "--name value" pairs; an unknown word ends the program.
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    const std::map<std::string, std::function<void(const char*)>> valueFlags = {
+        {"--players", [&](const char* v) { options.players = std::clamp(std::atoi(v), 1, 4); }},
+        {"--minutes", [&](const char* v) { options.minutes = std::max(0.1, std::atof(v)); }},
+        {"--dt", [&](const char* v) { options.dt = std::clamp(std::atof(v), 0.001, 0.2); }},
+        {"--render-every", [&](const char* v) { options.renderEvery = std::max(1, std::atoi(v)); }},
+        {"--width", [&](const char* v) { options.width = std::max(64, std::atoi(v)); }},
+        {"--height", [&](const char* v) { options.height = std::max(64, std::atoi(v)); }},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--demo") {
+            options.demo = true;
+            continue;
+        }
+        const auto flag = valueFlags.find(word);
+        if (flag == valueFlags.end() || i + 1 >= argc) {
+            usage(word);
+        }
+        flag->second(argv[++i]);
+    }
+    return options;
+}
+
+double residentMegabytes() { return static_cast<double>(velkor::test::processStatusKilobytes("VmRSS")) / 1024.0; }
+
+// GL objects alive, by kind: every name up to well past the next one the driver would hand
+// out is asked about, so objects made and deleted within a frame do not count, leaked ones do
+// (whether the driver reuses freed names or not).
+struct GlObjectKind {
+    const char* kind;
+    GLuint (*nextName)();
+    GLboolean (*alive)(GLuint);
+};
+
+// The name the driver hands out next for a kind made with glGen*.
+GLuint probeName(void (*generate)(GLsizei, GLuint*), void (*remove)(GLsizei, const GLuint*)) {
+    GLuint name = 0;
+    generate(1, &name);
+    remove(1, &name);
+    return name;
+}
+
+const std::array<GlObjectKind, 9> glObjectKinds = {{
+    {"textures", [] { return probeName(glGenTextures, glDeleteTextures); }, [](GLuint n) { return glIsTexture(n); }},
+    {"buffers", [] { return probeName(glGenBuffers, glDeleteBuffers); }, [](GLuint n) { return glIsBuffer(n); }},
+    {"vertex arrays", [] { return probeName(glGenVertexArrays, glDeleteVertexArrays); },
+     [](GLuint n) { return glIsVertexArray(n); }},
+    {"framebuffers", [] { return probeName(glGenFramebuffers, glDeleteFramebuffers); },
+     [](GLuint n) { return glIsFramebuffer(n); }},
+    {"renderbuffers", [] { return probeName(glGenRenderbuffers, glDeleteRenderbuffers); },
+     [](GLuint n) { return glIsRenderbuffer(n); }},
+    {"queries", [] { return probeName(glGenQueries, glDeleteQueries); }, [](GLuint n) { return glIsQuery(n); }},
+    {"transform feedbacks", [] { return probeName(glGenTransformFeedbacks, glDeleteTransformFeedbacks); },
+     [](GLuint n) { return glIsTransformFeedback(n); }},
+    // Programs and shaders share one set of names; each is asked about its own kind.
+    {"programs",
+     [] {
+         const GLuint name = glCreateProgram();
+         glDeleteProgram(name);
+         return name;
+     },
+     [](GLuint n) { return glIsProgram(n); }},
+    {"shaders",
+     [] {
+         const GLuint name = glCreateShader(GL_VERTEX_SHADER);
+         glDeleteShader(name);
+         return name;
+     },
+     [](GLuint n) { return glIsShader(n); }},
+}};
+
+struct GlCensus {
+    std::array<int, glObjectKinds.size()> alive{};
+    std::array<GLuint, glObjectKinds.size()> nextName{};
+    int total() const {
+        int sum = 0;
+        for (int count : alive) {
+            sum += count;
+        }
+        return sum;
+    }
+};
+
+GlCensus takeGlCensus() {
+    GlCensus census;
+    for (std::size_t kind = 0; kind < glObjectKinds.size(); ++kind) {
+        const GLuint next = glObjectKinds[kind].nextName();
+        census.nextName[kind] = next;
+        const GLuint limit = std::max<GLuint>(2 * next, 8192);
+        for (GLuint name = 1; name < limit; ++name) {
+            census.alive[kind] += glObjectKinds[kind].alive(name) == GL_TRUE ? 1 : 0;
+        }
+    }
+    return census;
+}
+
+// Every tank in the scene: the players' and, in the demo, the scripted ones.
+std::vector<velkor::scene::Tank*> tanksInScene() {
+    std::vector<velkor::scene::Tank*> tanks;
+    for (const auto& child : velkor::sceneRoot->children) {
+        if (auto* tank = dynamic_cast<velkor::scene::Tank*>(child.get())) {
+            tanks.push_back(tank);
+        }
+    }
+    return tanks;
+}
+
+// The nearest living rival, one this tank's kind beats if there is any.
+velkor::scene::Tank* pickRival(const velkor::scene::Tank& tank) {
+    velkor::scene::Tank* best = nullptr;
+    float bestScore = 0.0f;
+    const glm::vec3 here(tank.worldMatrix[3]);
+    for (int slot = 0; slot < velkor::playerCount; ++slot) {
+        velkor::scene::Tank* other = velkor::players[static_cast<std::size_t>(slot)].tank;
+        if (other == nullptr || other == &tank || other->dead) {
+            continue;
+        }
+        // Beatable rivals first: any of them counts as nearer than every other one.
+        const float distance = glm::length(glm::vec3(other->worldMatrix[3]) - here);
+        const float score = distance + (velkor::scene::beats(tank.kind, other->kind) ? 0.0f : 10000.0f);
+        if (best == nullptr || score < bestScore) {
+            best = other;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// Turns a player's camera, and with it the turret, towards a rival. The view ray passes
+// through the camera's target above the tank, so the pitch lets it drop from there onto the
+// rival's hull.
+void aimCameraAt(velkor::scene::ThirdPersonCam& camera, const velkor::scene::Tank& tank,
+                 const velkor::scene::Tank& rival) {
+    const glm::vec3 from = camera.getTarget();
+    const glm::vec3 to = glm::vec3(rival.worldMatrix[3]) + glm::vec3(0.0f, 1.5f, 0.0f);
+    const glm::vec3 way = to - from;
+    const float heading = std::atan2(-tank.worldMatrix[0][2], tank.worldMatrix[0][0]);
+    camera.yaw = 0.0f;
+    camera.addYaw(std::atan2(-way.x, -way.z) - heading);
+    camera.pitch = 0.0f;
+    camera.addPitch(-std::atan2(from.y - to.y, std::hypot(way.x, way.z)));
+}
+
+// Pad i: throttle with a slow weave, the fire button held, and a self-destruct once every
+// 97 s, at a different moment for each pad; the camera follows a rival, as a player aiming.
+void driveVirtualPads(int frame, double dt) {
+    const double time = frame * dt;
+    for (int slot = 0; slot < velkor::playerCount; ++slot) {
+        std::array<float, 6> axes{};
+        std::array<unsigned char, 15> buttons{};
+        axes[0] = static_cast<float>(0.7 * std::sin(0.3 * time + 1.9 * slot));
+        axes[1] = static_cast<float>(-0.3 - 0.5 * std::sin(0.11 * time + slot));
+        buttons[5] = GLFW_PRESS;
+        const int selfDestructPeriod = static_cast<int>(97.0 / dt);
+        buttons[4] = (frame + slot * selfDestructPeriod / 4) % selfDestructPeriod == 0 ? GLFW_PRESS : GLFW_RELEASE;
+        velkor::PlayerState& player = velkor::players[static_cast<std::size_t>(slot)];
+        velkor::pollGamepad(axes.data(), static_cast<int>(axes.size()), buttons.data(),
+                            static_cast<int>(buttons.size()), player.tank, player.camera);
+        auto* camera = dynamic_cast<velkor::scene::ThirdPersonCam*>(player.camera);
+        velkor::scene::Tank* rival = player.tank != nullptr ? pickRival(*player.tank) : nullptr;
+        if (camera != nullptr && rival != nullptr && velkor::matchRunning) {
+            aimCameraAt(*camera, *player.tank, *rival);
+        }
+    }
+}
+
+struct Tally {
+    std::map<GLenum, long> glErrors;
+    long explosions = 0;
+    long kills = 0;
+    long matchesWon = 0;
+    long framesDrawn = 0;
+    std::size_t mostSources = 0;
+    std::size_t mostSourcesThisMinute = 0;
+};
+
+void collectGlErrors(Tally& tally) {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        ++tally.glErrors[error];
+    }
+}
+
+struct Soak {
+    Soak(const Options& options, velkor::audio::OpenAlSoundEngine* engine)
+        : options(options), engine(engine), tanks(tanksInScene()), wasDead(tanks.size(), false) {}
+
+    Options options;
+    velkor::audio::OpenAlSoundEngine* engine;
+    Tally tally;
+    std::vector<velkor::scene::Tank*> tanks;
+    std::vector<bool> wasDead;
+    std::array<int, velkor::maxPlayers> scoresBefore{};
+    double wonAt = -1.0;
+};
+
+// Kills are counted from score rises (a restart sets scores back to 0), explosions from
+// tanks turning dead; a won match restarts after three seconds, as a player pressing Enter.
+void countEvents(Soak& soak, double time) {
+    for (std::size_t i = 0; i < soak.tanks.size(); ++i) {
+        const bool dead = soak.tanks[i]->dead;
+        soak.tally.explosions += dead && !soak.wasDead[i] ? 1 : 0;
+        soak.wasDead[i] = dead;
+    }
+    for (int slot = 0; slot < velkor::maxPlayers; ++slot) {
+        const int score = velkor::players[static_cast<std::size_t>(slot)].score;
+        soak.tally.kills += std::max(0, score - soak.scoresBefore[static_cast<std::size_t>(slot)]);
+        soak.scoresBefore[static_cast<std::size_t>(slot)] = score;
+    }
+    if (!velkor::matchRunning && !velkor::demoMode) {
+        if (soak.wonAt < 0.0) {
+            soak.wonAt = time;
+            ++soak.tally.matchesWon;
+        } else if (time - soak.wonAt > 3.0) {
+            velkor::restartMatch();
+            soak.scoresBefore = {};
+            soak.wonAt = -1.0;
+        }
+    }
+}
+
+void runFrame(Soak& soak, GLFWwindow* window, int frame) {
+    const double dt = soak.options.dt;
+    if (velkor::demoMode) {
+        velkor::runDueEvents(velkor::gameClock->time);
+    } else {
+        driveVirtualPads(frame, dt);
+    }
+    const bool draw = frame % soak.options.renderEvery == 0;
+    if (draw) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    velkor::updateFrame(static_cast<float>(dt));
+    if (draw) {
+        velkor::renderFrame();
+        ++soak.tally.framesDrawn;
+    }
+    velkor::physics->step(static_cast<float>(dt));
+    if (draw) {
+        glfwSwapBuffers(window);
+    }
+    glfwPollEvents();
+    collectGlErrors(soak.tally);
+    const std::size_t sources = soak.engine->activeSourceCount();
+    soak.tally.mostSources = std::max(soak.tally.mostSources, sources);
+    soak.tally.mostSourcesThisMinute = std::max(soak.tally.mostSourcesThisMinute, sources);
+    countEvents(soak, frame * dt);
+}
+
+std::string censusText(const GlCensus& census) {
+    std::ostringstream text;
+    for (std::size_t kind = 0; kind < glObjectKinds.size(); ++kind) {
+        text << (kind == 0 ? "" : " ") << glObjectKinds[kind].kind << "=" << census.alive[kind];
+    }
+    return text.str();
+}
+
+void printSample(std::ostream& out, double gameMinutes, double wallSeconds, Soak& soak) {
+    const GlCensus census = takeGlCensus();
+    out << std::fixed << std::setprecision(1) << "minute " << std::setw(5) << gameMinutes << "  wall "
+        << std::setw(6) << wallSeconds << " s  rss " << std::setw(6) << residentMegabytes() << " MiB  gl objects "
+        << std::setw(4) << census.total() << "  sources " << soak.engine->activeSourceCount() << " now ("
+        << soak.engine->oneShotSourceCount() << " one-shot, " << soak.engine->trackedSourceCount() << " tracked), "
+        << soak.tally.mostSourcesThisMinute << " most  kills " << soak.tally.kills << "  explosions "
+        << soak.tally.explosions << "  drawn " << soak.tally.framesDrawn << std::endl;
+    soak.tally.mostSourcesThisMinute = 0;
+}
+
+std::string glErrorText(const Tally& tally) {
+    if (tally.glErrors.empty()) {
+        return "none";
+    }
+    std::ostringstream text;
+    for (const auto& [code, count] : tally.glErrors) {
+        text << "0x" << std::hex << code << std::dec << " x " << count << " ";
+    }
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    std::streambuf* console = std::cout.rdbuf();
+    // The game's own console lines are not part of the report.
+    std::ostringstream gameOutput;
+    std::cout.rdbuf(gameOutput.rdbuf());
+    std::ostream report(console);
+
+    velkor::resetGameState();
+    velkor::demoMode = options.demo;
+    velkor::playerCount = options.demo ? 1 : options.players;
+    velkor::gamepadMode = !options.demo;
+    velkor::windowWidth = options.width;
+    velkor::windowHeight = options.height;
+    velkor::updateViewportSize();
+    velkor::test::GlContext context(options.width, options.height);
+    glfwSwapInterval(0);
+    std::unique_ptr<velkor::audio::OpenAlSoundEngine> engine = velkor::audio::OpenAlSoundEngine::create();
+    if (!engine) {
+        std::cerr << "no sound device (set ALSOFT_DRIVERS=null)" << std::endl;
+        return 1;
+    }
+    velkor::soundEngine = engine.get();
+    const double rssBeforeScene = residentMegabytes();
+    velkor::setupScene();
+    velkor::gameClock->time = 0.0f;
+
+    Soak soak(options, engine.get());
+    report << (options.demo ? "demo" : std::to_string(options.players) + " players") << ", " << options.minutes
+           << " game minutes at dt " << options.dt << " s, drawing one frame in " << options.renderEvery << " at "
+           << options.width << " x " << options.height << "; rss before the scene " << rssBeforeScene << " MiB"
+           << std::endl;
+
+    const Clock::time_point start = Clock::now();
+    const auto wall = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    const int framesPerMinute = static_cast<int>(std::lround(60.0 / options.dt));
+    const int frames = static_cast<int>(std::lround(options.minutes * 60.0 / options.dt));
+    collectGlErrors(soak.tally);
+    const GlCensus first = takeGlCensus();
+    report << "gl objects after set-up: " << censusText(first) << std::endl;
+    printSample(report, 0.0, 0.0, soak);
+    double firstMinuteRss = 0.0;
+    for (int frame = 1; frame <= frames; ++frame) {
+        runFrame(soak, context.window(), frame);
+        if (frame % framesPerMinute == 0 || frame == frames) {
+            printSample(report, frame * options.dt / 60.0, wall(), soak);
+            firstMinuteRss = frame == framesPerMinute ? residentMegabytes() : firstMinuteRss;
+        }
+    }
+    const GlCensus last = takeGlCensus();
+    report << "gl objects at the end:   " << censusText(last) << std::endl;
+    report << "RESULT config=" << (options.demo ? "demo" : std::to_string(options.players) + "p")
+           << " game_minutes=" << options.minutes << " frames=" << frames << " drawn=" << soak.tally.framesDrawn
+           << " rss_after_first_minute_mb=" << firstMinuteRss << " rss_end_mb=" << residentMegabytes()
+           << " gl_objects_start=" << first.total() << " gl_objects_end=" << last.total()
+           << " gl_errors=" << (soak.tally.glErrors.empty() ? 0 : soak.tally.glErrors.size())
+           << " most_sources=" << soak.tally.mostSources << " sources_end=" << engine->activeSourceCount()
+           << " kills=" << soak.tally.kills << " explosions=" << soak.tally.explosions
+           << " matches_won=" << soak.tally.matchesWon << " wall_s=" << wall() << std::endl;
+    report << "gl errors: " << glErrorText(soak.tally) << std::endl;
+
+    velkor::releaseWorld();
+    velkor::soundEngine = nullptr;
+    engine.reset();
+    std::cout.rdbuf(console);
+    return 0;
+}
