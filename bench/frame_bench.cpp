@@ -205,13 +205,21 @@ void driveVirtualPads(int frame, double dt) {
 
 struct FrameSample {
     double frameMs = 0.0;
+    // Processor time of every thread of the process (the rasteriser's included) in the frame.
+    double frameCpuMs = 0.0;
     double updateMs = 0.0;
     double physicsMs = 0.0;
-    std::array<double, renderPassCount> passMs{};
+    velkor::PassProfiler::FrameTimes passes;
 };
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 void writeScreenshot(const std::string& path) {
@@ -232,6 +240,7 @@ void writeScreenshot(const std::string& path) {
 FrameSample runFrame(GLFWwindow* window, int frame, const Options& options, velkor::PassProfiler* profiler) {
     FrameSample sample;
     const Clock::time_point frameStart = Clock::now();
+    const double cpuStart = processCpuMilliseconds();
     if (velkor::demoMode) {
         velkor::runDueEvents(velkor::gameClock->time);
     } else {
@@ -256,9 +265,10 @@ FrameSample runFrame(GLFWwindow* window, int frame, const Options& options, velk
     glfwPollEvents();
     glGetError();
     if (profiler != nullptr) {
-        sample.passMs = profiler->finishFrame();
+        sample.passes = profiler->finishFrame();
     }
     sample.frameMs = millisecondsSince(frameStart);
+    sample.frameCpuMs = processCpuMilliseconds() - cpuStart;
     return sample;
 }
 
@@ -271,35 +281,53 @@ double percentile(std::vector<double> values, double share) {
     return values[index];
 }
 
-template <typename Field>
-std::vector<double> column(const std::vector<FrameSample>& samples, Field field) {
+double median(const std::vector<FrameSample>& samples, double (*field)(const FrameSample&)) {
     std::vector<double> values;
     for (const FrameSample& sample : samples) {
         values.push_back(field(sample));
     }
-    return values;
+    return percentile(values, 0.5);
+}
+
+// Median per pass of the frames' times (or processor times).
+double passMedian(const std::vector<FrameSample>& samples, int pass, bool cpu) {
+    std::vector<double> values;
+    for (const FrameSample& sample : samples) {
+        const auto& times = cpu ? sample.passes.cpuMilliseconds : sample.passes.milliseconds;
+        values.push_back(times[static_cast<std::size_t>(pass)]);
+    }
+    return percentile(values, 0.5);
+}
+
+void reportPasses(const std::vector<FrameSample>& samples, bool cpu) {
+    for (int pass = 0; pass < renderPassCount; ++pass) {
+        std::string name = velkor::renderPassName(static_cast<velkor::RenderPass>(pass));
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::cout << " " << name << (cpu ? "_cpu_ms=" : "_ms=") << passMedian(samples, pass, cpu);
+    }
 }
 
 void report(const Options& options, double startupSeconds, const std::vector<FrameSample>& samples,
             const std::string& loadBefore) {
     const std::string configuration = options.demo ? "demo" : std::to_string(options.players) + "p";
+    const bool finishClock = options.clock == velkor::PassClock::WallWithFinish;
+    std::vector<double> frameTimes;
+    for (const FrameSample& sample : samples) {
+        frameTimes.push_back(sample.frameMs);
+    }
     std::cout << std::fixed << std::setprecision(2);
     std::cout << "configuration " << configuration << ", " << samples.size() << " frames, pass clock "
-              << (options.clock == velkor::PassClock::GlQueries ? "gl" : "finish") << ", load " << loadBefore
-              << " before, " << loadAverage() << " after" << std::endl;
-    std::cout << "RESULT config=" << configuration << " frames=" << samples.size()
-              << " startup_s=" << startupSeconds
-              << " frame_median_ms=" << percentile(column(samples, [](const FrameSample& s) { return s.frameMs; }), 0.5)
-              << " frame_p95_ms=" << percentile(column(samples, [](const FrameSample& s) { return s.frameMs; }), 0.95)
-              << " update_median_ms=" << percentile(column(samples, [](const FrameSample& s) { return s.updateMs; }), 0.5)
-              << " physics_median_ms="
-              << percentile(column(samples, [](const FrameSample& s) { return s.physicsMs; }), 0.5)
+              << (finishClock ? "finish" : "gl") << ", load " << loadBefore << " before, " << loadAverage()
+              << " after" << std::endl;
+    std::cout << "RESULT config=" << configuration << " frames=" << samples.size() << " startup_s=" << startupSeconds
+              << " frame_median_ms=" << percentile(frameTimes, 0.5) << " frame_p95_ms=" << percentile(frameTimes, 0.95)
+              << " frame_cpu_median_ms=" << median(samples, [](const FrameSample& s) { return s.frameCpuMs; })
+              << " update_median_ms=" << median(samples, [](const FrameSample& s) { return s.updateMs; })
+              << " physics_median_ms=" << median(samples, [](const FrameSample& s) { return s.physicsMs; })
               << " peak_rss_mb=" << static_cast<double>(statusKilobytes("VmHWM")) / 1024.0;
-    for (int pass = 0; pass < renderPassCount; ++pass) {
-        std::string name = velkor::renderPassName(static_cast<velkor::RenderPass>(pass));
-        std::replace(name.begin(), name.end(), ' ', '_');
-        std::cout << " " << name << "_ms="
-                  << percentile(column(samples, [pass](const FrameSample& s) { return s.passMs[static_cast<std::size_t>(pass)]; }), 0.5);
+    reportPasses(samples, false);
+    if (finishClock) {
+        reportPasses(samples, true);
     }
     std::cout << std::endl;
 }

@@ -1,10 +1,18 @@
 #include "render/pass_profiler.h"
 
+#include <ctime>
+
 namespace velkor {
 
 namespace {
 
 std::size_t slot(RenderPass pass) { return static_cast<std::size_t>(pass); }
+
+double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 }  // namespace
 
@@ -23,6 +31,7 @@ void PassProfiler::begin(RenderPass pass) {
     if (clock_ == PassClock::WallWithFinish) {
         glFinish();
         wallStarts_[slot(pass)] = std::chrono::steady_clock::now();
+        cpuStarts_[slot(pass)] = processCpuMilliseconds();
         return;
     }
     spans_.push_back(Span{pass, timestampQuery(), 0, true});
@@ -32,7 +41,8 @@ void PassProfiler::end(RenderPass pass) {
     if (clock_ == PassClock::WallWithFinish) {
         glFinish();
         const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - wallStarts_[slot(pass)];
-        wallMilliseconds_[slot(pass)] += spent.count();
+        finished_.milliseconds[slot(pass)] += spent.count();
+        finished_.cpuMilliseconds[slot(pass)] += processCpuMilliseconds() - cpuStarts_[slot(pass)];
         return;
     }
     for (auto span = spans_.rbegin(); span != spans_.rend(); ++span) {
@@ -44,8 +54,8 @@ void PassProfiler::end(RenderPass pass) {
     }
 }
 
-std::array<double, renderPassCount> PassProfiler::finishFrame() {
-    std::array<double, renderPassCount> milliseconds = wallMilliseconds_;
+PassProfiler::FrameTimes PassProfiler::finishFrame() {
+    FrameTimes times = finished_;
     for (const Span& span : spans_) {
         if (span.open) {
             continue;
@@ -54,12 +64,12 @@ std::array<double, renderPassCount> PassProfiler::finishFrame() {
         GLuint64 stop = 0;
         glGetQueryObjectui64v(queries_[span.startQuery].get(), GL_QUERY_RESULT, &start);
         glGetQueryObjectui64v(queries_[span.endQuery].get(), GL_QUERY_RESULT, &stop);
-        milliseconds[slot(span.pass)] += stop > start ? static_cast<double>(stop - start) * 1e-6 : 0.0;
+        times.milliseconds[slot(span.pass)] += stop > start ? static_cast<double>(stop - start) * 1e-6 : 0.0;
     }
     spans_.clear();
     usedQueries_ = 0;
-    wallMilliseconds_.fill(0.0);
-    return milliseconds;
+    finished_ = FrameTimes{};
+    return times;
 }
 
 }  // namespace velkor

@@ -2,7 +2,9 @@
 // A pass timer that adds up, frame by frame, how long each render pass took: either as the GL
 // sees it (timestamp queries, no waiting inside the frame) or as wall time between two
 // glFinish calls (every pass waits for the one before; software rasterisers report GL time
-// only loosely).
+// only loosely). With glFinish it also adds up the processor time the whole process spent on
+// each pass, every thread counted: on a software rasteriser that is the pass's work, which
+// other programs on a busy machine stretch far less than the wall time.
 
 #include "render/gl_handle.h"
 #include "render/pass_timer.h"
@@ -22,9 +24,15 @@ public:
     void begin(RenderPass pass) override;
     void end(RenderPass pass) override;
 
-    // Collects the frame's times (waits for the GL queries) and starts the next frame.
     // Milliseconds per pass, summed over every time the pass ran in the frame.
-    std::array<double, renderPassCount> finishFrame();
+    struct FrameTimes {
+        std::array<double, renderPassCount> milliseconds{};
+        // Processor time of all threads (glFinish clock only; zero otherwise).
+        std::array<double, renderPassCount> cpuMilliseconds{};
+    };
+
+    // Collects the frame's times (waits for the GL queries) and starts the next frame.
+    FrameTimes finishFrame();
 
 private:
     // A pass's two timestamps, by their places in `queries_` (passes may nest).
@@ -39,8 +47,9 @@ private:
     std::vector<gl::Query> queries_;
     std::size_t usedQueries_ = 0;
     std::vector<Span> spans_;
-    std::array<double, renderPassCount> wallMilliseconds_{};
+    FrameTimes finished_;
     std::array<std::chrono::steady_clock::time_point, renderPassCount> wallStarts_{};
+    std::array<double, renderPassCount> cpuStarts_{};
 
     std::size_t timestampQuery();
 };

@@ -11,6 +11,7 @@ FRAME_COLUMNS = [
     ("startup_s", "start-up s"),
     ("frame_median_ms", "frame median ms"),
     ("frame_p95_ms", "frame p95 ms"),
+    ("frame_cpu_median_ms", "frame CPU ms"),
     ("update_median_ms", "update ms"),
     ("physics_median_ms", "physics ms"),
     ("peak_rss_mb", "peak RSS MB"),
@@ -39,6 +40,8 @@ def parse(lines):
 
 
 def number(text):
+    if text.isdigit():
+        return text
     value = float(text)
     return f"{value:.0f}" if abs(value) >= 100 else f"{value:.2f}" if abs(value) < 10 else f"{value:.1f}"
 
@@ -48,17 +51,23 @@ def growth(first, last):
     return f"x{last / first:.2f}" if first > 0 else "-"
 
 
-def table(title, runs, clock, columns):
+def table(title, runs, clock, columns, suffix=""):
     print(f"\n{title}\n")
     print("| configuration | " + " | ".join(label for _, label in columns) + " |")
     print("|---|" + "---|" * len(columns))
     for config in CONFIGS:
         run = runs.get((clock, config))
         if run:
-            print(f"| {config} | " + " | ".join(number(run.get(key, "0")) for key, _ in columns) + " |")
+            print(f"| {config} | " + " | ".join(number(run.get(field(key, suffix), "0")) for key, _ in columns) + " |")
     one, four = runs.get((clock, "1p")), runs.get((clock, "4p"))
     if one and four:
-        print("| 1p to 4p | " + " | ".join(growth(one.get(key, "0"), four.get(key, "0")) for key, _ in columns) + " |")
+        print("| 1p to 4p | " + " | ".join(growth(one.get(field(key, suffix), "0"), four.get(field(key, suffix), "0"))
+                                          for key, _ in columns) + " |")
+
+
+def field(key, suffix):
+    """The key of a pass column in the wanted clock: scene_ms, or scene_cpu_ms for processor time."""
+    return key[: -len("_ms")] + suffix + "_ms" if suffix else key
 
 
 def main():
@@ -67,6 +76,8 @@ def main():
     table("Render passes, GL timer queries (median ms per frame, all viewports)", runs, "gl", PASS_COLUMNS)
     table("Render passes, wall time with glFinish around each pass (median ms per frame)", runs, "finish",
           PASS_COLUMNS)
+    table("Render passes, processor time of all threads with glFinish around each pass (median ms per frame)",
+          runs, "finish", PASS_COLUMNS, "_cpu")
 
 
 if __name__ == "__main__":

@@ -133,6 +133,44 @@ float coneFactor(vec4 directionAndCone, vec3 toLight) {
     return smoothstep(outer, inner, cosine);
 }
 
+// Where a directional light shines along: its direction, or from its position towards the
+// origin when it has none.
+vec3 directionalTravel(vec3 position, vec4 directionAndCone) {
+    vec3 travel = directionAndCone.xyz;
+    return dot(travel, travel) == 0.0 ? -position : travel;
+}
+
+// A directional light with no cone or no way to shine is an even ambient fill.
+bool fillsAmbient(vec3 travel, vec4 directionAndCone) {
+    return directionAndCone.w == 0.0 || dot(travel, travel) == 0.0;
+}
+
+// The first directional light is the sun, the one with the shadow map; -1 when there is none.
+int sunIndex() {
+    int sun = -1;
+    for (int i = 0; i < numLights && sun < 0; ++i) {
+        if (texelFetch(lightColors, i, 0).a == 0.0) {
+            sun = i;
+        }
+    }
+    return sun;
+}
+
+// The share of the sun reaching this point. It is looked up once, ahead of the light loop: a
+// software rasteriser runs every branch of that loop for every light, so a lookup inside it
+// would filter the shadow map once per light.
+float sunShare(int sun, vec3 n) {
+    if (sun < 0 || doShadowing == 0) {
+        return 1.0;
+    }
+    vec4 directionAndCone = texelFetch(lightDirections, sun, 0);
+    vec3 travel = directionalTravel(texelFetch(lightPositions, sun, 0).xyz, directionAndCone);
+    if (fillsAmbient(travel, directionAndCone)) {
+        return 1.0;
+    }
+    return sunVisibility(n, normalize(-travel));
+}
+
 // Linear light, with the highlights above 0.8 rolled off towards 1 instead of clipped.
 vec3 rollOff(vec3 color) {
     vec3 over = max(color - 0.8, 0.0);
@@ -146,38 +184,34 @@ void main() {
     vec3 toEye = cameraPosition - fragmentIn.worldPosition;
     toEye = dot(toEye, toEye) > 0.0 ? normalize(toEye) : n;
 
+    int sun = sunIndex();
+    float sunLight = sunShare(sun, n);
     vec3 ambient = vec3(0.0);
     vec3 light = vec3(0.0);
-    bool sunSeen = false;
     for (int i = 0; i < numLights; ++i) {
         vec3 position = texelFetch(lightPositions, i, 0).xyz;
         vec4 colorAndAttenuation = texelFetch(lightColors, i, 0);
         vec4 directionAndCone = texelFetch(lightDirections, i, 0);
         vec3 color = colorAndAttenuation.rgb;
+        vec3 toLight;
+        float share;
         if (colorAndAttenuation.a == 0.0) {
-            // Directional: it shines along its direction, or from its position towards the
-            // origin when it has none. The first one is the sun with the shadow map.
-            bool first = !sunSeen;
-            sunSeen = true;
-            vec3 travel = directionAndCone.xyz;
-            if (dot(travel, travel) == 0.0) {
-                travel = -position;
-            }
-            // No cone and no way to shine: an even ambient fill.
-            if (directionAndCone.w == 0.0 || dot(travel, travel) == 0.0) {
+            vec3 travel = directionalTravel(position, directionAndCone);
+            if (fillsAmbient(travel, directionAndCone)) {
                 ambient += color;
                 continue;
             }
-            vec3 toLight = normalize(-travel);
-            float visibility = first && doShadowing != 0 ? sunVisibility(n, toLight) : 1.0;
-            light += visibility * reflected(color, toLight, n, toEye, albedo);
+            toLight = normalize(-travel);
+            share = i == sun ? sunLight : 1.0;
         } else {
-            vec3 toLight = position - fragmentIn.worldPosition;
+            toLight = position - fragmentIn.worldPosition;
             float distance = length(toLight);
             toLight = distance > 0.0 ? toLight / distance : n;
             float falloff = 1.0 / (1.0 + colorAndAttenuation.a * distance * distance);
-            light += falloff * coneFactor(directionAndCone, toLight) * reflected(color, toLight, n, toEye, albedo);
+            share = falloff * coneFactor(directionAndCone, toLight);
         }
+        // One reflection per light whichever kind it is (both branches run on every light).
+        light += share * reflected(color, toLight, n, toEye, albedo);
     }
 
     vec3 linearColor = rollOff(albedo * ambient + light);
