@@ -1,13 +1,16 @@
 #include "scene/heightmap.h"
 
 #include "app/fatal.h"
+#include "app/game_state.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
+#include "scene/camera.h"
 #include "scene/texture_filters.h"
 #include "scene/texture_loading.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstdint>
 #include <limits>
 
 namespace velkor::scene {
@@ -15,6 +18,8 @@ namespace velkor::scene {
 namespace {
 
 const std::string groundTexturePath = "content/ground12.jpg";
+// The ground is drawn in 16 x 16 blocks; the lit pass leaves out those outside the view.
+constexpr int chunksAcross = 16;
 
 // Texture units of the lit program's samplers, as the terrain binds them.
 constexpr GLint diffuseUnit = 0;
@@ -92,10 +97,12 @@ void Heightmap::uploadMesh(const TerrainGrid& grid) {
     fillArrayBuffer(buffers_[2].get(), grid.normals, 2, 3);
     fillArrayBuffer(buffers_[3].get(), grid.tangents, 3, 3);
     fillArrayBuffer(buffers_[4].get(), grid.bitangents, 4, 3);
+    const ChunkedTriangles chunked = chunkTriangles(grid.positions, grid.indices, chunksAcross);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[5].get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.indices.size() * sizeof(std::uint32_t)),
-                 grid.indices.data(), GL_STATIC_DRAW);
-    indexCount_ = static_cast<GLsizei>(grid.indices.size());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunked.indices.size() * sizeof(std::uint32_t)),
+                 chunked.indices.data(), GL_STATIC_DRAW);
+    indexCount_ = static_cast<GLsizei>(chunked.indices.size());
+    chunks_ = chunked.chunks;
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -104,6 +111,21 @@ void Heightmap::uploadMesh(const TerrainGrid& grid) {
 void Heightmap::drawMesh() const {
     glBindVertexArray(vertexArray_.get());
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void Heightmap::drawVisibleChunks(const Camera* camera) const {
+    if (camera == nullptr || !renderSettings.frustumCulling) {
+        drawMesh();
+        return;
+    }
+    glBindVertexArray(vertexArray_.get());
+    const glm::mat4 clipFromTerrain = camera->getProjection() * camera->getView() * worldMatrix;
+    for (const IndexRange& range : visibleRanges(chunks_, clipFromTerrain)) {
+        const auto offset = static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));
+    }
     glBindVertexArray(0);
 }
 
@@ -124,7 +146,7 @@ void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
         bindTexture(bumpUnit, material.bumpTexture);
         bindTexture(bloomUnit, 0);
         glActiveTexture(GL_TEXTURE0);
-        drawMesh();
+        drawVisibleChunks(camera);
     }
     drawChildren(drawProgram, camera);
 }

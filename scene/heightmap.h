@@ -7,6 +7,7 @@
 #include "render/gl_handle.h"
 #include "scene/material.h"
 #include "scene/scene_object.h"
+#include "scene/terrain_chunks.h"
 #include "scene/terrain_grid.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -45,11 +46,14 @@ private:
     void loadTextures();
     void uploadMesh(const TerrainGrid& grid);
     void drawMesh() const;
+    // The blocks of the ground the camera can see (all of them without a camera or culling).
+    void drawVisibleChunks(const Camera* camera) const;
 
     gl::VertexArray vertexArray_;
     // Positions, texture coordinates, normals, tangents, bitangents, indices.
     std::array<gl::Buffer, 6> buffers_;
     GLsizei indexCount_ = 0;
+    std::vector<TerrainChunk> chunks_;
     gl::Texture diffuseTexture_;
     gl::Texture normalTexture_;
     gl::Texture bumpTexture_;

@@ -13,11 +13,14 @@ float cullingHalfSize(const glm::mat4& worldMatrix, float boundingRadius) {
 }
 
 bool cubeOutsideView(const glm::mat4& viewProjection, glm::vec3 centre, float halfSize) {
+    return boxOutsideView(viewProjection, centre - glm::vec3(halfSize), centre + glm::vec3(halfSize));
+}
+
+bool boxOutsideView(const glm::mat4& clipFromBox, glm::vec3 low, glm::vec3 high) {
     std::array<glm::vec4, 8> corners;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 offset((i & 1) ? halfSize : -halfSize, (i & 2) ? halfSize : -halfSize,
-                               (i & 4) ? halfSize : -halfSize);
-        corners[static_cast<std::size_t>(i)] = viewProjection * glm::vec4(centre + offset, 1.0f);
+        const glm::vec3 corner((i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z);
+        corners[static_cast<std::size_t>(i)] = clipFromBox * glm::vec4(corner, 1.0f);
     }
     // The six planes -w < x, x < w, and so on for y and z.
     for (int axis = 0; axis < 3; ++axis) {

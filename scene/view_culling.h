@@ -15,4 +15,8 @@ float cullingHalfSize(const glm::mat4& worldMatrix, float boundingRadius);
 // reaches into the view, even with every corner off screen, is kept.
 bool cubeOutsideView(const glm::mat4& viewProjection, glm::vec3 centre, float halfSize);
 
+// The same test for the axis-aligned box from `low` to `high`, in the space `clipFromBox` maps
+// to clip coordinates.
+bool boxOutsideView(const glm::mat4& clipFromBox, glm::vec3 low, glm::vec3 high);
+
 }  // namespace velkor::scene

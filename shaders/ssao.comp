@@ -54,42 +54,44 @@ mat3 sampleBasis(vec3 normal, ivec2 texel) {
     return mat3(tangent, cross(normal, tangent), normal);
 }
 
+// Every branch below runs for every invocation of a vector on a software rasteriser, unless a
+// loop has no turn left for any of them; so the samples are one loop whose count is 0 where
+// nothing needs them (the sky, occlusion switched off), and the sample's work is kept small:
+// its clip position is the origin's plus the projected, scaled basis applied to the kernel
+// vector.
 float ambientOcclusion(ivec2 texel, ivec2 size) {
     vec3 encoded = texelFetch(normalTex, texel, 0).xyz;
     float depth = texelFetch(depthTex, texel, 0).r;
     // Nothing drawn here: the sky is never occluded.
-    if (encoded == vec3(0.0) || depth >= 1.0) {
-        return 1.0;
-    }
-    vec3 normal = normalize(encoded * 2.0 - 1.0);
+    bool sky = encoded == vec3(0.0) || depth >= 1.0;
+    vec3 normal = sky ? vec3(0.0, 0.0, 1.0) : normalize(encoded * 2.0 - 1.0);
     vec3 origin = viewPosition(texel, vec2(size), depth);
     float kernelRadius = radius * 4.0 * (-origin.z) / projection[1][1];
     mat3 basis = sampleBasis(normal, texel);
-    int count = clamp(nrSamples, 1, 32);
+    vec4 originClip = projection * vec4(origin, 1.0);
+    mat3x4 projectedBasis = mat3x4(projection * vec4(basis[0], 0.0), projection * vec4(basis[1], 0.0),
+                                   projection * vec4(basis[2], 0.0)) * kernelRadius;
+    vec2 viewScale = 1.0 / vec2(projection[0][0], projection[1][1]);
+    int count = sky || doSSAO != 1 ? 0 : clamp(nrSamples, 1, 32);
     float occlusion = 0.0;
     for (int i = 0; i < count; ++i) {
-        vec3 samplePoint = origin + basis * samples[i].xyz * kernelRadius;
-        vec4 clip = projection * vec4(samplePoint, 1.0);
+        vec4 clip = originClip + projectedBasis * samples[i].xyz;
         ivec2 sampleTexel = ivec2((clip.xy / clip.w * 0.5 + 0.5) * vec2(size));
-        if (any(lessThan(sampleTexel, ivec2(0))) || any(greaterThanEqual(sampleTexel, size))) {
-            continue;
-        }
-        float sampleDepth = texelFetch(depthTex, sampleTexel, 0).r;
-        if (sampleDepth >= 1.0) {
-            continue;
-        }
-        vec3 toSurface = viewPosition(sampleTexel, vec2(size), sampleDepth) - origin;
-        float distance = length(toSurface);
-        if (distance < 1e-4) {
-            continue;
-        }
-        float rise = dot(toSurface / distance, normal);
+        bool inside = all(greaterThanEqual(sampleTexel, ivec2(0))) && all(lessThan(sampleTexel, size));
+        float sampleDepth = texelFetch(depthTex, clamp(sampleTexel, ivec2(0), size - 1), 0).r;
+        float z = viewZ(sampleDepth);
+        vec2 ndc = (vec2(sampleTexel) + 0.5) / vec2(size) * 2.0 - 1.0;
+        vec3 toSurface = vec3(ndc * -z * viewScale, z) - origin;
+        float squaredDistance = dot(toSurface, toSurface);
+        float inverseDistance = inversesqrt(max(squaredDistance, 1e-8));
+        float rise = dot(toSurface, normal) * inverseDistance;
         // Surfaces far from the point (a tank before distant hills) do not darken it.
-        float inRange = smoothstep(0.0, 1.0, kernelRadius / distance);
-        occlusion += clamp((rise - minimumRise) / (1.0 - minimumRise), 0.0, 1.0) * inRange;
+        float inRange = smoothstep(0.0, 1.0, kernelRadius * inverseDistance);
+        bool counts = inside && sampleDepth < 1.0 && squaredDistance >= 1e-8;
+        occlusion += counts ? clamp((rise - minimumRise) / (1.0 - minimumRise), 0.0, 1.0) * inRange : 0.0;
     }
-    float visibility = clamp(1.0 - strength * occlusion / float(count), 0.0, 1.0);
-    return visibility * visibility;
+    float visibility = clamp(1.0 - strength * occlusion / float(max(count, 1)), 0.0, 1.0);
+    return count == 0 ? 1.0 : visibility * visibility;
 }
 
 void main() {
@@ -100,8 +102,7 @@ void main() {
     for (int y = int(gl_GlobalInvocationID.y); y < size.y; y += stride.y) {
         for (int x = int(gl_GlobalInvocationID.x); x < size.x; x += stride.x) {
             ivec2 texel = ivec2(x, y);
-            float value = doSSAO == 1 ? ambientOcclusion(texel, size) : 1.0;
-            imageStore(ssaoImage, texel, vec4(value));
+            imageStore(ssaoImage, texel, vec4(ambientOcclusion(texel, size)));
         }
     }
 }
