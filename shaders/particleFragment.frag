@@ -24,7 +24,7 @@ void main() {
 
     float puff = outline * (1.0 - smoothstep(0.1, 1.0, r));
     vec3 smokeColor = mix(particleColor, vec3(0.6), 0.4);
-    float smokeAlpha = puff * 0.035;
+    float smokeAlpha = puff * 0.05;
 
     float alpha = mix(smokeAlpha, hotAlpha, heat) * fade;
     if (alpha < 0.004) {
