@@ -28,8 +28,10 @@
 #include "tests/support/gl_context.h"
 #include "tests/support/process_status.h"
 
+#include <AL/al.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -92,6 +94,13 @@ Options parseOptions(int argc, char** argv) {
 }
 
 double residentMegabytes() { return static_cast<double>(velkor::test::processStatusKilobytes("VmRSS")) / 1024.0; }
+
+// Bytes handed out by malloc and not yet freed, in MiB: a leak grows it, while resident memory
+// also grows with freed pages the allocator keeps and with the driver's own mappings.
+double heapInUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
 
 // GL objects alive, by kind: every name up to well past the next one the driver would hand
 // out is asked about, so objects made and deleted within a frame do not count, leaked ones do
@@ -162,6 +171,21 @@ GlCensus takeGlCensus() {
         }
     }
     return census;
+}
+
+// Sources of the current OpenAL context that are playing now (the engine's counts include
+// finished one-shots, which it reclaims at the next play). OpenAL Soft numbers sources from 1
+// in blocks of 64, so the first few thousand names cover every source the engine can hold.
+int playingSourceCount() {
+    int playing = 0;
+    for (ALuint name = 1; name <= 4096; ++name) {
+        if (alIsSource(name) == AL_TRUE) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(name, AL_SOURCE_STATE, &state);
+            playing += state == AL_PLAYING ? 1 : 0;
+        }
+    }
+    return playing;
 }
 
 // Every tank in the scene: the players' and, in the demo, the scripted ones.
@@ -327,9 +351,9 @@ std::string censusText(const GlCensus& census) {
 void printSample(std::ostream& out, double gameMinutes, double wallSeconds, Soak& soak) {
     const GlCensus census = takeGlCensus();
     out << std::fixed << std::setprecision(1) << "minute " << std::setw(5) << gameMinutes << "  wall "
-        << std::setw(6) << wallSeconds << " s  rss " << std::setw(6) << residentMegabytes() << " MiB  gl objects "
-        << std::setw(4) << census.total() << "  sources " << soak.engine->activeSourceCount() << " now ("
-        << soak.engine->oneShotSourceCount() << " one-shot, " << soak.engine->trackedSourceCount() << " tracked), "
+        << std::setw(6) << wallSeconds << " s  rss " << std::setw(6) << residentMegabytes() << " MiB  heap "
+        << std::setw(6) << heapInUseMegabytes() << " MiB  gl objects " << std::setw(4) << census.total() << "  sources " << soak.engine->activeSourceCount() << " now ("
+        << soak.engine->oneShotSourceCount() << " one-shot, " << soak.engine->trackedSourceCount() << " tracked, " << playingSourceCount() << " playing), "
         << soak.tally.mostSourcesThisMinute << " most  kills " << soak.tally.kills << "  explosions "
         << soak.tally.explosions << "  drawn " << soak.tally.framesDrawn << std::endl;
     soak.tally.mostSourcesThisMinute = 0;
@@ -390,11 +414,15 @@ int main(int argc, char** argv) {
     report << "gl objects after set-up: " << censusText(first) << std::endl;
     printSample(report, 0.0, 0.0, soak);
     double firstMinuteRss = 0.0;
+    double firstMinuteHeap = 0.0;
     for (int frame = 1; frame <= frames; ++frame) {
         runFrame(soak, context.window(), frame);
         if (frame % framesPerMinute == 0 || frame == frames) {
             printSample(report, frame * options.dt / 60.0, wall(), soak);
-            firstMinuteRss = frame == framesPerMinute ? residentMegabytes() : firstMinuteRss;
+            if (frame == framesPerMinute) {
+                firstMinuteRss = residentMegabytes();
+                firstMinuteHeap = heapInUseMegabytes();
+            }
         }
     }
     const GlCensus last = takeGlCensus();
@@ -402,6 +430,7 @@ int main(int argc, char** argv) {
     report << "RESULT config=" << (options.demo ? "demo" : std::to_string(options.players) + "p")
            << " game_minutes=" << options.minutes << " frames=" << frames << " drawn=" << soak.tally.framesDrawn
            << " rss_after_first_minute_mb=" << firstMinuteRss << " rss_end_mb=" << residentMegabytes()
+           << " heap_after_first_minute_mb=" << firstMinuteHeap << " heap_end_mb=" << heapInUseMegabytes()
            << " gl_objects_start=" << first.total() << " gl_objects_end=" << last.total()
            << " gl_errors=" << (soak.tally.glErrors.empty() ? 0 : soak.tally.glErrors.size())
            << " most_sources=" << soak.tally.mostSources << " sources_end=" << engine->activeSourceCount()
