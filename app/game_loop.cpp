@@ -129,7 +129,9 @@ void printFrameTime(double dt) {
 void stepPhysics(double dt) {
     physics->step(static_cast<float>(dt));
     if (physics->debugDrawEnabled) {
+        // The lines are drawn with player 0's camera, so into player 0's region.
         physics->debugDrawer->setCamera(players[0].camera);
+        setPlayerViewport(0);
         physics->dynamicsWorld->debugDrawWorld();
         physics->debugDrawer->drawCollectedLines();
     }
