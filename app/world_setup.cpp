@@ -16,6 +16,7 @@
 #include "render/skybox.h"
 #include "scene/camera.h"
 #include "scene/heightmap.h"
+#include "scene/image_prefetch.h"
 #include "scene/object.h"
 
 #include <glm/gtc/constants.hpp>
@@ -149,8 +150,12 @@ void buildWorld() {
 }  // namespace
 
 void setupScene() {
+    // Most of the set-up's time goes into decoding the content's images: they are read in the
+    // background while the programs are built and the world is put together.
+    prefetchImageFiles(imageFilesIn("content"));
     setupRenderResources(createPhysics);
     buildWorld();
+    dropPrefetchedImageFiles();
 }
 
 void releaseWorld() {

@@ -307,7 +307,14 @@ void reportPasses(const std::vector<FrameSample>& samples, bool cpu) {
     }
 }
 
-void report(const Options& options, double startupSeconds, const std::vector<FrameSample>& samples,
+// Seconds since process start at the end of each start-up step.
+struct StartupSteps {
+    double windowOpen = 0.0;
+    double sceneBuilt = 0.0;
+    double firstFrameShown = 0.0;
+};
+
+void report(const Options& options, const StartupSteps& startup, const std::vector<FrameSample>& samples,
             const std::string& loadBefore) {
     const std::string configuration = options.demo ? "demo" : std::to_string(options.players) + "p";
     const bool finishClock = options.clock == velkor::PassClock::WallWithFinish;
@@ -319,7 +326,8 @@ void report(const Options& options, double startupSeconds, const std::vector<Fra
     std::cout << "configuration " << configuration << ", " << samples.size() << " frames, pass clock "
               << (finishClock ? "finish" : "gl") << ", load " << loadBefore << " before, " << loadAverage()
               << " after" << std::endl;
-    std::cout << "RESULT config=" << configuration << " frames=" << samples.size() << " startup_s=" << startupSeconds
+    std::cout << "RESULT config=" << configuration << " frames=" << samples.size() << " startup_s=" << startup.firstFrameShown
+              << " startup_window_s=" << startup.windowOpen << " startup_scene_s=" << startup.sceneBuilt
               << " frame_median_ms=" << percentile(frameTimes, 0.5) << " frame_p95_ms=" << percentile(frameTimes, 0.95)
               << " frame_cpu_median_ms=" << median(samples, [](const FrameSample& s) { return s.frameCpuMs; })
               << " update_median_ms=" << median(samples, [](const FrameSample& s) { return s.updateMs; })
@@ -345,6 +353,7 @@ int main(int argc, char** argv) {
     std::ostringstream gameOutput;
     std::cout.rdbuf(gameOutput.rdbuf());
 
+    StartupSteps startup;
     GLFWwindow* window = openWindow();
     velkor::soundEngine = velkor::audio::createSoundEngine();
     if (velkor::soundEngine == nullptr) {
@@ -357,12 +366,14 @@ int main(int argc, char** argv) {
     velkor::windowWidth = windowWidth;
     velkor::windowHeight = windowHeight;
     velkor::updateViewportSize();
+    startup.windowOpen = secondsSinceProcessStart();
     velkor::setupScene();
+    startup.sceneBuilt = secondsSinceProcessStart();
     velkor::gameClock->time = 0.0f;
 
     runFrame(window, 0, options, nullptr);
     glFinish();
-    const double startupSeconds = secondsSinceProcessStart();
+    startup.firstFrameShown = secondsSinceProcessStart();
 
     int frame = 1;
     for (; frame <= options.warmup; ++frame) {
@@ -376,7 +387,7 @@ int main(int argc, char** argv) {
     }
     velkor::passTimer = nullptr;
     std::cout.rdbuf(console);
-    report(options, startupSeconds, samples, loadBefore);
+    report(options, startup, samples, loadBefore);
 
     std::cout.rdbuf(gameOutput.rdbuf());
     velkor::soundEngine->drop();

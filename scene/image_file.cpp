@@ -1,21 +1,33 @@
 #include "scene/image_file.h"
 
+#include "scene/image_prefetch.h"
+
 #include <utility>
 
 namespace velkor {
 
-ImageFile::ImageFile(const std::string& path) {
+FIBITMAP* readImageBitmap(const std::string& path) {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) {
         format = FreeImage_GetFIFFromFilename(path.c_str());
     }
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
-        return;
+        return nullptr;
     }
-    bitmap_ = FreeImage_Load(format, path.c_str(), 0);
-    if (bitmap_ != nullptr &&
-        (FreeImage_GetBits(bitmap_) == nullptr || width() == 0 || height() == 0)) {
-        replace(nullptr);
+    FIBITMAP* bitmap = FreeImage_Load(format, path.c_str(), 0);
+    if (bitmap != nullptr && (FreeImage_GetBits(bitmap) == nullptr || FreeImage_GetWidth(bitmap) == 0 ||
+                              FreeImage_GetHeight(bitmap) == 0)) {
+        FreeImage_Unload(bitmap);
+        return nullptr;
+    }
+    return bitmap;
+}
+
+ImageFile::ImageFile(const std::string& path) {
+    // The set-up may have read the file in the background already.
+    bitmap_ = takePrefetchedImage(path);
+    if (bitmap_ == nullptr) {
+        bitmap_ = readImageBitmap(path);
     }
 }
 

@@ -1,0 +1,131 @@
+#include "scene/image_prefetch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace velkor {
+
+namespace {
+
+struct PrefetchedImage {
+    FIBITMAP* bitmap = nullptr;
+    bool started = false;
+    bool read = false;
+    bool taken = false;
+};
+
+// The background reads of one set-up: the files in order, the next one to start, the results.
+class Prefetch {
+public:
+    explicit Prefetch(std::vector<std::string> paths) : paths_(std::move(paths)) {
+        for (const std::string& path : paths_) {
+            images_.try_emplace(path);
+        }
+        const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+        for (unsigned i = 0; i < workers; ++i) {
+            workers_.emplace_back([this] { readAll(); });
+        }
+    }
+
+    ~Prefetch() {
+        for (std::thread& worker : workers_) {
+            worker.join();
+        }
+        for (auto& [path, image] : images_) {
+            if (!image.taken && image.bitmap != nullptr) {
+                FreeImage_Unload(image.bitmap);
+            }
+        }
+    }
+
+    Prefetch(const Prefetch&) = delete;
+    Prefetch& operator=(const Prefetch&) = delete;
+
+    // A file no worker has started yet is left to the caller rather than waited for.
+    FIBITMAP* take(const std::string& path) {
+        std::unique_lock lock(mutex_);
+        const auto found = images_.find(path);
+        if (found == images_.end() || found->second.taken) {
+            return nullptr;
+        }
+        PrefetchedImage& image = found->second;
+        image.taken = true;
+        if (!image.started) {
+            return nullptr;
+        }
+        readDone_.wait(lock, [&image] { return image.read; });
+        return std::exchange(image.bitmap, nullptr);
+    }
+
+private:
+    void readAll() {
+        for (;;) {
+            std::string path;
+            {
+                const std::lock_guard lock(mutex_);
+                while (next_ < paths_.size() && (images_[paths_[next_]].taken || images_[paths_[next_]].started)) {
+                    ++next_;
+                }
+                if (next_ == paths_.size()) {
+                    return;
+                }
+                path = paths_[next_++];
+                images_[path].started = true;
+            }
+            FIBITMAP* bitmap = readImageBitmap(path);
+            {
+                const std::lock_guard lock(mutex_);
+                PrefetchedImage& image = images_[path];
+                image.bitmap = bitmap;
+                image.read = true;
+            }
+            readDone_.notify_all();
+        }
+    }
+
+    std::vector<std::string> paths_;
+    std::size_t next_ = 0;
+    std::map<std::string, PrefetchedImage> images_;
+    std::mutex mutex_;
+    std::condition_variable readDone_;
+    std::vector<std::thread> workers_;
+};
+
+std::unique_ptr<Prefetch>& activePrefetch() {
+    static std::unique_ptr<Prefetch> prefetch;
+    return prefetch;
+}
+
+}  // namespace
+
+void prefetchImageFiles(const std::vector<std::string>& paths) {
+    dropPrefetchedImageFiles();
+    activePrefetch() = std::make_unique<Prefetch>(paths);
+}
+
+FIBITMAP* takePrefetchedImage(const std::string& path) {
+    return activePrefetch() ? activePrefetch()->take(path) : nullptr;
+}
+
+void dropPrefetchedImageFiles() { activePrefetch().reset(); }
+
+std::vector<std::string> imageFilesIn(const std::string& folder) {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file(error) && (extension == ".png" || extension == ".jpg")) {
+            paths.push_back(folder + "/" + entry.path().filename().string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+}  // namespace velkor

@@ -1,0 +1,31 @@
+#pragma once
+// Reads image files on background threads ahead of the set-up that needs them. Decoding the
+// content's images is the largest part of start-up; the set-up meanwhile compiles shaders,
+// builds meshes and uploads what is ready. An ImageFile made for a prefetched path takes the
+// image read in the background (waiting for it if need be) instead of reading the file again.
+
+#include <FreeImage.h>
+
+#include <string>
+#include <vector>
+
+namespace velkor {
+
+// Reads one image file as ImageFile does (type from the contents, else the name; null when it
+// cannot be read or has no pixels). Safe to call from any thread.
+FIBITMAP* readImageBitmap(const std::string& path);
+
+// Starts reading the files, in the given order, on up to two background threads.
+void prefetchImageFiles(const std::vector<std::string>& paths);
+
+// The image read for `path`, now owned by the caller; null when the path was not prefetched or
+// was taken already (the caller then reads the file itself).
+FIBITMAP* takePrefetchedImage(const std::string& path);
+
+// Waits for the background reads and frees the images nobody took.
+void dropPrefetchedImageFiles();
+
+// The image files (.png, .jpg) in a folder, sorted by name; none when it cannot be read.
+std::vector<std::string> imageFilesIn(const std::string& folder);
+
+}  // namespace velkor

@@ -1,0 +1,70 @@
+#include "scene/image_file.h"
+#include "scene/image_prefetch.h"
+#include "tests/support/model_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using velkor::ImageFile;
+using velkor::test::TempModelFolder;
+
+namespace {
+
+// The first pixel's blue, green and red bytes (FreeImage order), or nothing for an empty image.
+std::vector<int> firstPixel(const ImageFile& image) {
+    if (!image.valid()) {
+        return {};
+    }
+    return {image.bits()[0], image.bits()[1], image.bits()[2]};
+}
+
+class ImagePrefetch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        red = folder.writeColorImage("red.png", 8, 200, 10, 10);
+        green = folder.writeColorImage("green.png", 16, 10, 200, 10);
+        broken = folder.writeText("broken.png", "not an image");
+        folder.writeText("notes.txt", "no image either");
+    }
+    void TearDown() override { velkor::dropPrefetchedImageFiles(); }
+
+    TempModelFolder folder;
+    std::string red;
+    std::string green;
+    std::string broken;
+};
+
+TEST_F(ImagePrefetch, ListsTheImagesOfAFolderInNameOrder) {
+    EXPECT_EQ(velkor::imageFilesIn(folder.path()), (std::vector<std::string>{broken, green, red}));
+    EXPECT_TRUE(velkor::imageFilesIn(folder.path() + "/missing").empty());
+}
+
+TEST_F(ImagePrefetch, ImagesReadAheadAreTheImagesReadNowAndEachPathIsHandedOutOnce) {
+    velkor::prefetchImageFiles(velkor::imageFilesIn(folder.path()));
+    const ImageFile redAhead(red);
+    const ImageFile greenAhead(green);
+    // Whether a worker or the caller read it, the path is used up.
+    EXPECT_EQ(velkor::takePrefetchedImage(red), nullptr);
+    velkor::dropPrefetchedImageFiles();
+    const ImageFile redNow(red);
+    const ImageFile greenNow(green);
+    EXPECT_EQ(redAhead.width(), 8u);
+    EXPECT_EQ(greenAhead.height(), 16u);
+    EXPECT_EQ(firstPixel(redAhead), firstPixel(redNow));
+    EXPECT_EQ(firstPixel(greenAhead), firstPixel(greenNow));
+    EXPECT_NE(firstPixel(redAhead), firstPixel(greenAhead));
+}
+
+TEST_F(ImagePrefetch, UnreadableAndUnlistedFilesBehaveAsWithoutPrefetching) {
+    velkor::prefetchImageFiles({broken, red});
+    EXPECT_FALSE(ImageFile(broken).valid());
+    EXPECT_EQ(ImageFile(green).width(), 16u);
+    // Taking the same path again reads the file itself.
+    EXPECT_EQ(ImageFile(red).width(), 8u);
+    EXPECT_EQ(ImageFile(red).width(), 8u);
+    EXPECT_EQ(velkor::takePrefetchedImage(red), nullptr);
+}
+
+}  // namespace
