@@ -121,7 +121,8 @@ void Heightmap::drawVisibleChunks(const Camera* camera) const {
     }
     glBindVertexArray(vertexArray_.get());
     const glm::mat4 clipFromTerrain = camera->getProjection() * camera->getView() * worldMatrix;
-    for (const IndexRange& range : visibleRanges(chunks_, clipFromTerrain)) {
+    const glm::vec3 eye = glm::vec3(glm::inverse(worldMatrix) * glm::vec4(camera->worldPosition(), 1.0f));
+    for (const IndexRange& range : visibleRanges(chunks_, clipFromTerrain, eye)) {
         const auto offset = static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(offset));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace velkor::scene {
 
@@ -70,16 +71,23 @@ ChunkedTriangles chunkTriangles(const std::vector<glm::vec3>& positions, const s
     return chunked;
 }
 
-std::vector<IndexRange> visibleRanges(const std::vector<TerrainChunk>& chunks, const glm::mat4& clipFromTerrain) {
-    std::vector<IndexRange> ranges;
+std::vector<IndexRange> visibleRanges(const std::vector<TerrainChunk>& chunks, const glm::mat4& clipFromTerrain,
+                                      glm::vec3 eye) {
+    std::vector<std::pair<float, const TerrainChunk*>> visible;
     for (const TerrainChunk& chunk : chunks) {
-        if (boxOutsideView(clipFromTerrain, chunk.low, chunk.high)) {
-            continue;
+        if (!boxOutsideView(clipFromTerrain, chunk.low, chunk.high)) {
+            const glm::vec3 nearest = glm::clamp(eye, chunk.low, chunk.high);
+            visible.emplace_back(glm::dot(nearest - eye, nearest - eye), &chunk);
         }
-        if (!ranges.empty() && ranges.back().firstIndex + ranges.back().indexCount == chunk.firstIndex) {
-            ranges.back().indexCount += chunk.indexCount;
+    }
+    std::stable_sort(visible.begin(), visible.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<IndexRange> ranges;
+    for (const auto& [distance, chunk] : visible) {
+        if (!ranges.empty() && ranges.back().firstIndex + ranges.back().indexCount == chunk->firstIndex) {
+            ranges.back().indexCount += chunk->indexCount;
         } else {
-            ranges.push_back(IndexRange{chunk.firstIndex, chunk.indexCount});
+            ranges.push_back(IndexRange{chunk->firstIndex, chunk->indexCount});
         }
     }
     return ranges;

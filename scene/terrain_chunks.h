@@ -36,7 +36,10 @@ struct IndexRange {
 };
 
 // The index runs of the chunks that reach into the view of `clipFromTerrain` (projection x view
-// x the terrain's world matrix), neighbouring runs joined into one draw.
-std::vector<IndexRange> visibleRanges(const std::vector<TerrainChunk>& chunks, const glm::mat4& clipFromTerrain);
+// x the terrain's world matrix), nearest to `eye` (in the terrain's coordinates) first, so that
+// near hills hide what lies behind them before it is shaded. Runs that follow each other in the
+// index list are joined into one draw.
+std::vector<IndexRange> visibleRanges(const std::vector<TerrainChunk>& chunks, const glm::mat4& clipFromTerrain,
+                                      glm::vec3 eye);
 
 }  // namespace velkor::scene

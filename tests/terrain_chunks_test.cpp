@@ -1,6 +1,7 @@
 #include "scene/camera.h"
 #include "scene/terrain_chunks.h"
 #include "scene/terrain_grid.h"
+#include "scene/view_culling.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(TerrainChunks, EveryTriangleLandsInExactlyOneBlockThatHoldsIt) {
     EXPECT_EQ(before, after);
 }
 
-TEST(TerrainChunks, OnlyBlocksInViewAreDrawnAndNeighboursShareOneDraw) {
+TEST(TerrainChunks, OnlyBlocksInViewAreDrawnNearestFirst) {
     const velkor::scene::TerrainGrid grid = hillyGrid();
     const ChunkedTriangles chunked = velkor::scene::chunkTriangles(grid.positions, grid.indices, 4);
     const glm::mat4 projection = velkor::scene::makeCameraProjection(4.0f / 3.0f);
@@ -80,15 +81,17 @@ TEST(TerrainChunks, OnlyBlocksInViewAreDrawnAndNeighboursShareOneDraw) {
         glm::vec3 target;
         std::size_t fewestChunks;
         std::size_t mostChunks;
+        // Standing among the hills, the block underfoot is drawn first.
+        bool firstUnderfoot;
     };
     const Case cases[] = {
-        {"high above, looking down on everything", {0, 120, 0.1f}, {0, 0, 0}, 16, 16},
-        {"in a corner, looking out of the ground", {-30, 5, -30}, {-60, 5, -60}, 1, 3},
-        {"in a corner, looking across", {-30, 5, -30}, {30, 0, 30}, 5, 16},
+        {"high above, looking down on everything", {0, 120, 0.1f}, {0, 0, 0}, 16, 16, false},
+        {"in a corner, looking out of the ground", {-30, 5, -30}, {-60, 5, -60}, 1, 3, true},
+        {"in a corner, looking across", {-30, 5, -30}, {30, 0, 30}, 5, 16, true},
     };
     for (const Case& c : cases) {
         const glm::mat4 clip = projection * glm::lookAt(c.eye, c.target, glm::vec3(0, 1, 0));
-        const std::vector<IndexRange> ranges = velkor::scene::visibleRanges(chunked.chunks, clip);
+        const std::vector<IndexRange> ranges = velkor::scene::visibleRanges(chunked.chunks, clip, c.eye);
         std::size_t drawn = 0;
         for (const TerrainChunk& chunk : chunked.chunks) {
             const bool inRange = std::any_of(ranges.begin(), ranges.end(), [&](const IndexRange& range) {
@@ -99,15 +102,30 @@ TEST(TerrainChunks, OnlyBlocksInViewAreDrawnAndNeighboursShareOneDraw) {
         }
         EXPECT_GE(drawn, c.fewestChunks) << c.view;
         EXPECT_LE(drawn, c.mostChunks) << c.view;
-        // Ranges never touch: touching ones would have been joined.
-        for (std::size_t i = 1; i < ranges.size(); ++i) {
-            EXPECT_LT(ranges[i - 1].firstIndex + ranges[i - 1].indexCount, ranges[i].firstIndex) << c.view;
+        // No triangle is drawn twice, and the block under the eye comes first.
+        std::uint32_t total = 0;
+        for (const IndexRange& range : ranges) {
+            total += range.indexCount;
         }
+        std::uint32_t visibleTotal = 0;
+        for (const TerrainChunk& chunk : chunked.chunks) {
+            if (!velkor::scene::boxOutsideView(clip, chunk.low, chunk.high)) {
+                visibleTotal += chunk.indexCount;
+            }
+        }
+        EXPECT_EQ(total, visibleTotal) << c.view;
+        ASSERT_FALSE(ranges.empty()) << c.view;
+        if (!c.firstUnderfoot) {
+            continue;
+        }
+        const auto first = std::find_if(chunked.chunks.begin(), chunked.chunks.end(), [&](const TerrainChunk& chunk) {
+            return chunk.firstIndex == ranges.front().firstIndex;
+        });
+        ASSERT_NE(first, chunked.chunks.end()) << c.view;
+        EXPECT_TRUE(c.eye.x >= first->low.x && c.eye.x <= first->high.x && c.eye.z >= first->low.z &&
+                    c.eye.z <= first->high.z)
+            << c.view;
     }
-    const glm::mat4 overhead = projection * glm::lookAt(glm::vec3(0, 120, 0.1f), glm::vec3(0.0f), glm::vec3(0, 1, 0));
-    const std::vector<IndexRange> all = velkor::scene::visibleRanges(chunked.chunks, overhead);
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].indexCount, chunked.indices.size());
 }
 
 }  // namespace
