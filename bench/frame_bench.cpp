@@ -58,9 +58,9 @@ extern "C" std::time_t time(std::time_t* out) {
     if (pinnedCalendarTime) {
         now = *pinnedCalendarTime;
     } else {
-        timespec spec{};
-        clock_gettime(CLOCK_REALTIME, &spec);
-        now = spec.tv_sec;
+        timespec wallClock{};
+        clock_gettime(CLOCK_REALTIME, &wallClock);
+        now = wallClock.tv_sec;
     }
     if (out != nullptr) {
         *out = now;
