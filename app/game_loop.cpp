@@ -41,8 +41,17 @@ void onWindowResize(GLFWwindow*, int width, int height) {
     }
 }
 
+// Says why GLFW could not start (no display, a display that refused the connection), so the
+// fatal line that follows is not the only clue.
+void printGlfwInitError(int code, const char* description) {
+    std::cerr << "GLFW error " << code << ": " << (description != nullptr ? description : "") << std::endl;
+}
+
 void openWindow() {
-    if (glfwInit() == GLFW_FALSE) {
+    glfwSetErrorCallback(printGlfwInitError);
+    const int initialised = glfwInit();
+    glfwSetErrorCallback(nullptr);
+    if (initialised == GLFW_FALSE) {
         fatalExit(FatalStream::Error, "ERROR: Could not init glfw.");
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

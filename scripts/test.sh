@@ -1,11 +1,65 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite headless: Xvfb with Mesa's software OpenGL,
-# OpenAL Soft on its null backend.
+# OpenAL Soft on its null backend. Then builds the unit tests once more with AddressSanitizer
+# and UndefinedBehaviorSanitizer (in <build>/sanitize, without benchmarks, reading the content
+# the first build generated) and runs them; the end-to-end tests of the game binary run only
+# in the first pass. Prints the time of each stage. Arguments go to both ctest runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELKOR_BUILD_DIR:-$root/build}"
-"$root/scripts/build.sh"
-cd "$build"
+sanitize="${VELKOR_SANITIZE_BUILD_DIR:-$build/sanitize}"
+
 export ALSOFT_DRIVERS=null
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j1 "$@"
+
+# Runs a stage and prints how long it took; returns the stage's status.
+timed() {
+  local name="$1"
+  shift
+  local start=$SECONDS
+  local status=0
+  "$@" || status=$?
+  echo "== ${name}: $((SECONDS - start)) s, status ${status}"
+  return "$status"
+}
+
+run_ctest() {
+  local folder="$1"
+  shift
+  (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j1 "$@")
+}
+
+unit_test_targets() {
+  local source
+  for source in "$root"/tests/*_test.cpp; do
+    basename "$source" .cpp
+  done
+}
+
+build_sanitized_tests() {
+  cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_SANITIZE=ON \
+    -DVELKOR_BENCHMARKS=OFF >/dev/null
+  # shellcheck disable=SC2046
+  cmake --build "$sanitize" -j"$(nproc)" --target $(unit_test_targets)
+  # The tests read content/ (and run the content generator) from their working directory.
+  mkdir -p "$sanitize/tools"
+  ln -sfn "$build/content" "$sanitize/content"
+  ln -sfn "$build/Models" "$sanitize/Models"
+  ln -sfn "$build/tools/velkor_content" "$sanitize/tools/velkor_content"
+}
+
+run_sanitized_tests() {
+  # Memory errors and undefined behaviour fail a test. Leak checking stays off: Mesa's shader
+  # compiler keeps memory in code it generated at run time, which no suppression can name;
+  # the soak benchmark watches the game's own heap and GL objects instead.
+  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    run_ctest "$sanitize" -E '^e2e_' "$@"
+}
+
+timed "build" "$root/scripts/build.sh"
+status=0
+timed "tests" run_ctest "$build" "$@" || status=1
+timed "sanitizer build" build_sanitized_tests
+timed "sanitizer tests" run_sanitized_tests "$@" || status=1
+exit "$status"

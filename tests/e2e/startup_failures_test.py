@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from frame_counting import show_frame_times, wait_frames  # noqa: E402
-from velkor_harness import Game, build_dir, image_mean  # noqa: E402
+from velkor_harness import Game, HarnessError, build_dir, image_mean  # noqa: E402
 
 # Start-up (shaders, models, terrain) takes a while under software GL on a loaded machine.
 EXIT_TIMEOUT = 240
@@ -174,6 +174,16 @@ class FatalStartUp(unittest.TestCase):
                     status, game = run_to_exit(folder, args)
                     self.assert_fatal(status, game, stream, message)
                     self.assertNotIn("Game starting with 1 Players", game.stdout_lines())
+
+    def test_no_display_says_why_and_ends_with_status_one(self):
+        # The harness starts a game whose display refused it once more before it gives up.
+        with Game(args=SMALL_WINDOW, env={"DISPLAY": ":4711"}) as game:
+            with self.assertRaises(HarnessError):
+                game.window(EXIT_TIMEOUT)
+            self.assertTrue(game.restarted)
+            status = game.wait_exit(EXIT_TIMEOUT)
+        self.assert_fatal(status, game, "stderr", "ERROR: Could not init glfw.")
+        self.assertRegex(game.stderr_lines()[0], r"^GLFW error \d+: X11: Failed to open display :4711$")
 
 
 class GameGoesOn(unittest.TestCase):

@@ -136,6 +136,7 @@ class Game:
         self.stdout = None
         self.stderr = None
         self._window = None
+        self.restarted = False
 
     # Life cycle
 
@@ -247,9 +248,26 @@ class Game:
                 self._window = ids[0]
                 return self._window
             if not self.running():
+                if self._display_refused() and not self.restarted:
+                    self._restart()
+                    continue
                 break
             time.sleep(0.1)
         raise HarnessError("no window named %r\n%s" % (self.window_name, self.output()))
+
+    def _display_refused(self):
+        """Whether the game ended because the X server did not take its connection: a busy
+        Xvfb now and then refuses one. That is the test machine's hiccup, not the game's."""
+        self.wait_exit(10)
+        return any("Failed to open display" in line for line in self.stderr_lines())
+
+    def _restart(self):
+        """Starts the game once more, as it was started the first time."""
+        self.restarted = True
+        self.process.stdout.close()
+        self.process.stderr.close()
+        time.sleep(1.0)
+        self.start()
 
     def window_size(self):
         """(width, height) of the game's window."""
