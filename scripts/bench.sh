@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the frame benchmark and runs it headless (Xvfb, Mesa's software OpenGL, OpenAL
 # Soft's null output) at 1024 x 768 for one to four players and the demo, each in a fresh
-# process, then prints the tables of the README's performance section.
-#   VELKOR_BENCH_FRAMES  measured frames per run (default 300)
-#   VELKOR_BENCH_WARMUP  frames before measuring (default 20)
+# process and each twice (GL timer queries, then glFinish around every pass), then prints the
+# tables of the README's performance section. The world is the same on every run.
+#   VELKOR_BENCH_FRAMES  measured frames per run (default 100)
+#   VELKOR_BENCH_WARMUP  frames before measuring (default 35: the shadow cache settles at 30)
 #   VELKOR_BUILD_DIR     build folder (default build/)
 # Arguments are passed on to every run of bench/frame_bench.cpp (e.g. --dt 0.033).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELKOR_BUILD_DIR:-$root/build}"
-frames="${VELKOR_BENCH_FRAMES:-300}"
-warmup="${VELKOR_BENCH_WARMUP:-20}"
+frames="${VELKOR_BENCH_FRAMES:-100}"
+warmup="${VELKOR_BENCH_WARMUP:-35}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target frame_bench content >/dev/null
 cd "$build"
@@ -24,7 +25,7 @@ for config in "--players 1" "--players 2" "--players 3" "--players 4" "--demo"; 
     for clock in gl finish; do
         # shellcheck disable=SC2086
         xvfb-run -a -s "-screen 0 1280x1024x24" ./frame_bench $config --clock "$clock" \
-            --frames "$frames" --warmup "$warmup" "$@" | grep '^RESULT' | sed "s/^RESULT /RESULT clock=$clock /" \
+            --frames "$frames" --warmup "$warmup" --fixed-world "$@" | grep '^RESULT' | sed "s/^RESULT /RESULT clock=$clock /" \
             | tee -a "$results"
     done
 done
