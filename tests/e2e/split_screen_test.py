@@ -1,4 +1,4 @@
-"""Two to four players on virtual gamepads, in the real game under Xvfb: each sees their own
+"""Two, three and four players on virtual gamepads, in the real game under Xvfb: each sees their own
 viewport with their own tank and overlay, the right stick turns only that player's camera, the
 right shoulder fires and the left shoulder blows the tank up, and both are heard."""
 
@@ -104,6 +104,14 @@ class SplitScreen(unittest.TestCase):
             self.start(game, 2)
             views = halves(game.screenshot(self.path("two.png")), WIDTH, HEIGHT, self.path("two"))
             self.assert_distinct_views(views)
+            self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
+
+    def test_three_players_take_three_quarters_and_leave_the_fourth_empty(self):
+        with Game(args=[str(WIDTH), str(HEIGHT)], pads=[pad(0), pad(1), pad(2)]) as game:
+            self.start(game, 3)
+            views = quadrants(game.screenshot(self.path("three.png")), WIDTH, HEIGHT, self.path("three"))
+            self.assert_distinct_views(views[:3])
+            self.assertLess(spread(views[3]), 0.01, "the quarter without a player shows a picture")
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
 
 
