@@ -9,7 +9,7 @@ CONFIGS = ["1p", "2p", "3p", "4p", "demo"]
 FRAME_COLUMNS = [
     ("frames", "frames"),
     ("startup_s", "start-up s"),
-    ("startup_scene_s", "of which set-up done s"),
+    ("startup_scene_s", "set-up done at s"),
     ("frame_median_ms", "frame median ms"),
     ("frame_p95_ms", "frame p95 ms"),
     ("frame_cpu_median_ms", "frame CPU ms"),
