@@ -21,6 +21,14 @@ def crop(png_path, x, y, width, height, out_path):
     return out_path
 
 
+def changed_pixels(first_png, second_png, fuzz="2%"):
+    """How many pixels of two images of the same size differ by more than `fuzz`: broad
+    changes of shading, texture grain or glow count many, a spinning item far away few."""
+    result = subprocess.run(["compare", "-fuzz", fuzz, "-metric", "AE", first_png, second_png, "null:"],
+                            capture_output=True, text=True, timeout=60)
+    return float(result.stderr.strip().split()[0])
+
+
 def difference(first_png, second_png):
     """Root-mean-square difference of two images of the same size, 0 (same) to 1, compared at
     a coarse scale so that the grain of ground textures does not count, only what moved."""

@@ -6,11 +6,11 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from frame_counting import wait_frames  # noqa: E402
 from play_support import (LINE_TIMEOUT, STARTUP_TIMEOUT, difference, halves, loud_moments,  # noqa: E402
                           quadrants, spread)
 from velkor_harness import Game, Pad  # noqa: E402
@@ -35,23 +35,12 @@ class SplitScreen(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.shots, name)
 
-    def frames_drawn(self, game):
-        return len([line for line in game.stdout_lines() if line.startswith("frametime: ")])
-
-    def wait_frames(self, game, count):
-        start = self.frames_drawn(game)
-        deadline = time.monotonic() + LINE_TIMEOUT
-        while self.frames_drawn(game) < start + count:
-            if time.monotonic() > deadline:
-                self.fail("fewer than %d frames in %d s\n%s" % (count, LINE_TIMEOUT, game.output()))
-            time.sleep(0.2)
-
     def start(self, game, players):
         game.wait_for_line("^Game starting with %d Players$" % players, STARTUP_TIMEOUT)
         game.window(STARTUP_TIMEOUT)
         game.key("F2")
         game.wait_for_line("^Display Frame Time: 1$", LINE_TIMEOUT)
-        self.wait_frames(game, 3)
+        wait_frames(game, 3, LINE_TIMEOUT)
 
     def assert_distinct_views(self, views):
         for view in views:
@@ -72,10 +61,10 @@ class SplitScreen(unittest.TestCase):
             # way); the others leave theirs.
             pads[1] = pad(1, axes=(0.0, 0.0, 1.0, -1.0, -1.0, -1.0))
             game.set_pads(pads)
-            self.wait_frames(game, 10)
+            wait_frames(game, 10, LINE_TIMEOUT)
             pads[1] = pad(1)
             game.set_pads(pads)
-            self.wait_frames(game, 1)
+            wait_frames(game, 1, LINE_TIMEOUT)
             after = quadrants(game.screenshot(self.path("after.png")), WIDTH, HEIGHT, self.path("after"))
             turned = difference(before[1], after[1])
             for other in (0, 2, 3):
@@ -85,14 +74,14 @@ class SplitScreen(unittest.TestCase):
             # Player 2 fires, player 3 blows up their tank.
             pads[2] = pad(2, pressed=(5,))
             game.set_pads(pads)
-            self.wait_frames(game, 2)
+            wait_frames(game, 2, LINE_TIMEOUT)
             pads[2] = pad(2)
             pads[3] = pad(3, pressed=(4,))
             game.set_pads(pads)
-            self.wait_frames(game, 2)
+            wait_frames(game, 2, LINE_TIMEOUT)
             pads[3] = pad(3)
             game.set_pads(pads)
-            self.wait_frames(game, 3)
+            wait_frames(game, 3, LINE_TIMEOUT)
 
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
             self.assertFalse([line for line in game.stderr_lines() if line.startswith("ERROR")], game.output())
