@@ -7,11 +7,11 @@ import re
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from frame_counting import wait_frames  # noqa: E402
 from play_support import LINE_TIMEOUT, STARTUP_TIMEOUT, difference, loud_moments  # noqa: E402
 from velkor_harness import Game  # noqa: E402
 
@@ -48,17 +48,6 @@ class KeyboardPlay(unittest.TestCase):
     def shot(self, game, name):
         return game.screenshot(os.path.join(self.shots, name + ".png"))
 
-    def wait_frames(self, game, count):
-        """Waits until the game has drawn `count` more frames (frame time printing is on)."""
-        start = len([line for line in game.stdout_lines() if line.startswith("frametime: ")])
-        deadline = time.monotonic() + LINE_TIMEOUT
-        while time.monotonic() < deadline:
-            done = len([line for line in game.stdout_lines() if line.startswith("frametime: ")])
-            if done >= start + count:
-                return
-            time.sleep(0.2)
-        self.fail("the game drew fewer than %d frames in %d s\n%s" % (count, LINE_TIMEOUT, game.output()))
-
     def test_play_a_match_with_keyboard_and_mouse(self):
         with Game(args=[str(WIDTH), str(HEIGHT)], capture_sound=True) as game:
             game.wait_for_line(exactly("Game starting with 1 Players"), STARTUP_TIMEOUT)
@@ -76,17 +65,17 @@ class KeyboardPlay(unittest.TestCase):
             # Drive forward for a few frames (how far is for the tests on the built world: at a
             # frame a second the physics moves a sixth of a second per frame).
             game.key_down("w")
-            self.wait_frames(game, 3)
+            wait_frames(game, 3, LINE_TIMEOUT)
             game.key_up("w")
-            self.wait_frames(game, 1)
+            wait_frames(game, 1, LINE_TIMEOUT)
             driven = self.shot(game, "driven")
 
             # Turn and raise the camera with the mouse (0.2 and 0.16 rad): the horizon moves,
             # far more than the tank's own motion changes the view from one frame to the next.
             game.mouse_move(WIDTH // 2 + 200, HEIGHT // 2 - 160)
-            self.wait_frames(game, 2)
+            wait_frames(game, 2, LINE_TIMEOUT)
             turned = self.shot(game, "turned")
-            self.wait_frames(game, 2)
+            wait_frames(game, 2, LINE_TIMEOUT)
             settled = self.shot(game, "settled")
             self.assertGreater(difference(driven, turned), 2.0 * difference(turned, settled),
                                "the mouse did not turn the camera")
@@ -94,13 +83,13 @@ class KeyboardPlay(unittest.TestCase):
             # Fire, change kind twice (rock, then paper) and blow the tank up, each a second apart
             # in frames so that the sounds stand apart.
             game.click(1)
-            self.wait_frames(game, 2)
+            wait_frames(game, 2, LINE_TIMEOUT)
             game.key("2")
-            self.wait_frames(game, 2)
+            wait_frames(game, 2, LINE_TIMEOUT)
             game.key("3")
-            self.wait_frames(game, 2)
+            wait_frames(game, 2, LINE_TIMEOUT)
             game.key("k")
-            self.wait_frames(game, 3)
+            wait_frames(game, 3, LINE_TIMEOUT)
 
             game.key("F2")
             game.wait_for_line(exactly("Display Frame Time: 0"), LINE_TIMEOUT)
