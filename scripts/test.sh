@@ -29,18 +29,10 @@ run_ctest() {
   (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j1 "$@")
 }
 
-unit_test_targets() {
-  local source
-  for source in "$root"/tests/*_test.cpp; do
-    basename "$source" .cpp
-  done
-}
-
 build_sanitized_tests() {
   cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_SANITIZE=ON \
     -DVELKOR_BENCHMARKS=OFF >/dev/null
-  # shellcheck disable=SC2046
-  cmake --build "$sanitize" -j"$(nproc)" --target $(unit_test_targets)
+  cmake --build "$sanitize" -j"$(nproc)" --target unit_tests
   # The tests read content/ (and run the content generator) from their working directory.
   mkdir -p "$sanitize/tools"
   ln -sfn "$build/content" "$sanitize/content"
