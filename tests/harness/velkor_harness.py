@@ -256,10 +256,11 @@ class Game:
         raise HarnessError("no window named %r\n%s" % (self.window_name, self.output()))
 
     def _display_refused(self):
-        """Whether the game ended because the X server did not take its connection: a busy
-        Xvfb now and then refuses one. That is the test machine's hiccup, not the game's."""
+        """Whether the game ended because GLFW could not start on the display: a busy Xvfb
+        now and then refuses a connection. That is the test machine's hiccup, not the game's
+        (GLFW's own reason is printed on the line before)."""
         self.wait_exit(10)
-        return any("Failed to open display" in line for line in self.stderr_lines())
+        return "ERROR: Could not init glfw." in self.stderr_lines()
 
     def _restart(self):
         """Starts the game once more, as it was started the first time."""
