@@ -4,15 +4,14 @@ second tank blowing itself up, all heard, and it keeps running after the script 
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from play_support import LINE_TIMEOUT, STARTUP_TIMEOUT, difference, loud_moments, spread  # noqa: E402
+from play_support import (LINE_TIMEOUT, STARTUP_TIMEOUT, difference, loud_moments, shots_folder,  # noqa: E402
+                          spread)
 from velkor_harness import Game  # noqa: E402
 
 WIDTH, HEIGHT = 480, 360
@@ -23,9 +22,7 @@ FRAME_TIME = re.compile(r"^frametime: ([0-9.e+-]+)ms")
 
 class Demo(unittest.TestCase):
     def setUp(self):
-        self.shots = tempfile.mkdtemp(prefix="velkor_demo_")
-        if not os.environ.get("VELKOR_KEEP_SHOTS"):
-            self.addCleanup(shutil.rmtree, self.shots, True)
+        self.shots = shots_folder(self, "demo")
 
     def clock_at_least(self, game):
         """Seconds of game clock that have surely passed: the sum of the printed frame times

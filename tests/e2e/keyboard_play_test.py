@@ -3,16 +3,14 @@ their lines, the mouse turns the camera, the left button fires, the number keys 
 kind and K blows the tank up, with the shot, kinds and explosion heard over the engine."""
 
 import os
-import re
-import shutil
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from frame_counting import wait_frames  # noqa: E402
-from play_support import LINE_TIMEOUT, STARTUP_TIMEOUT, difference, loud_moments  # noqa: E402
+from play_support import (LINE_TIMEOUT, STARTUP_TIMEOUT, difference, exactly, loud_moments,  # noqa: E402
+                          shots_folder)
 from velkor_harness import Game  # noqa: E402
 
 WIDTH, HEIGHT = 480, 360
@@ -35,15 +33,10 @@ HELP = [
 MIPMAP = "Mip Mapping-Quality - Off(0)/Nearest Neighbor(1)/Linear(2): "
 
 
-def exactly(text):
-    return "^%s$" % re.escape(text)
-
 
 class KeyboardPlay(unittest.TestCase):
     def setUp(self):
-        self.shots = tempfile.mkdtemp(prefix="velkor_keyboard_")
-        if not os.environ.get("VELKOR_KEEP_SHOTS"):
-            self.addCleanup(shutil.rmtree, self.shots, True)
+        self.shots = shots_folder(self, "keyboard")
 
     def shot(self, game, name):
         return game.screenshot(os.path.join(self.shots, name + ".png"))

@@ -2,9 +2,12 @@
 them, and finding the loud moments in captured sound."""
 
 import os
+import re
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 
@@ -13,6 +16,20 @@ from velkor_harness import rms_per_window  # noqa: E402
 # Frames under a software renderer take seconds; give every wait plenty of room.
 STARTUP_TIMEOUT = 240
 LINE_TIMEOUT = 120
+
+
+def exactly(text):
+    """A regular expression matching exactly this line."""
+    return "^%s$" % re.escape(text)
+
+
+def shots_folder(test, name):
+    """A temporary folder for a test's screenshots, removed after the test unless
+    VELKOR_KEEP_SHOTS is set (to look at them)."""
+    folder = tempfile.mkdtemp(prefix="velkor_%s_" % name)
+    if not os.environ.get("VELKOR_KEEP_SHOTS"):
+        test.addCleanup(shutil.rmtree, folder, True)
+    return folder
 
 
 def crop(png_path, x, y, width, height, out_path):

@@ -4,16 +4,13 @@ idle scene: spinning items, the engine's shake), pressing again prints the old s
 brings the picture back, and the counter switch prints the culled meshes every frame."""
 
 import os
-import re
-import shutil
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from frame_counting import wait_frames  # noqa: E402
-from play_support import LINE_TIMEOUT, STARTUP_TIMEOUT, changed_pixels  # noqa: E402
+from play_support import LINE_TIMEOUT, STARTUP_TIMEOUT, changed_pixels, exactly, shots_folder  # noqa: E402
 from velkor_harness import Game  # noqa: E402
 
 WIDTH, HEIGHT = 480, 360
@@ -36,15 +33,10 @@ OVER_IDLE = 3.0
 IDLE_FLOOR = 50
 
 
-def exactly(text):
-    return "^%s$" % re.escape(text)
-
 
 class RenderSwitches(unittest.TestCase):
     def setUp(self):
-        self.shots = tempfile.mkdtemp(prefix="velkor_switches_")
-        if not os.environ.get("VELKOR_KEEP_SHOTS"):
-            self.addCleanup(shutil.rmtree, self.shots, True)
+        self.shots = shots_folder(self, "switches")
 
     def shot(self, game, name):
         # A frame passes first, so the picture is one drawn after the last key.

@@ -5,17 +5,15 @@ hidden and shown again, and to odd sizes. The game must keep drawing frames, rai
 at the new size."""
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from frame_counting import show_frame_times, wait_frames  # noqa: E402
-from play_support import crop, spread  # noqa: E402
+from play_support import crop, shots_folder, spread  # noqa: E402
 from velkor_harness import Game, Pad, image_mean  # noqa: E402
 
 TIMEOUT = 300
@@ -29,9 +27,7 @@ def xdotool(*args):
 
 class Resize(unittest.TestCase):
     def setUp(self):
-        self.shots = tempfile.mkdtemp(prefix="velkor_resize_")
-        if not os.environ.get("VELKOR_KEEP_SHOTS"):
-            self.addCleanup(shutil.rmtree, self.shots, True)
+        self.shots = shots_folder(self, "resize")
 
     def resize(self, game, width, height):
         xdotool("windowsize", game.window(), str(width), str(height))

@@ -3,16 +3,14 @@ viewport with their own tank and overlay, the right stick turns only that player
 right shoulder fires and the left shoulder blows the tank up, and both are heard."""
 
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from frame_counting import wait_frames  # noqa: E402
 from play_support import (LINE_TIMEOUT, STARTUP_TIMEOUT, difference, halves, loud_moments,  # noqa: E402
-                          quadrants, spread)
+                          quadrants, shots_folder, spread)
 from velkor_harness import Game, Pad  # noqa: E402
 
 WIDTH, HEIGHT = 480, 360
@@ -28,9 +26,7 @@ def pad(index, axes=AT_REST, pressed=()):
 
 class SplitScreen(unittest.TestCase):
     def setUp(self):
-        self.shots = tempfile.mkdtemp(prefix="velkor_split_")
-        if not os.environ.get("VELKOR_KEEP_SHOTS"):
-            self.addCleanup(shutil.rmtree, self.shots, True)
+        self.shots = shots_folder(self, "split")
 
     def path(self, name):
         return os.path.join(self.shots, name)

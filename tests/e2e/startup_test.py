@@ -2,12 +2,12 @@
 the window, Escape to end with status 0, and the argument errors that end with status 1."""
 
 import os
-import re
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 
+from play_support import exactly  # noqa: E402
 from velkor_harness import Game, Pad  # noqa: E402
 
 STARTUP_TIMEOUT = 180
@@ -16,9 +16,6 @@ NO_GAMEPAD = ("No Gamepad detected: Use WASD and Mouse input for singleplayer te
 ONE_GAMEPAD = "Only one gamepad detected. To play multiplayer please plug in 2-4 XBox like gamepads."
 USAGE = "Arguments: <width> <height>"
 
-
-def exactly(text):
-    return "^%s$" % re.escape(text)
 
 
 class StartUp(unittest.TestCase):
