@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/fatal.h"
 #include "app/input.h"
+#include "app/launch_options.h"
 #include "app/match.h"
 #include "app/render_resources.h"
 #include "app/world_setup.h"
@@ -207,7 +208,18 @@ void runDueEvents(float clockTime) {
 
 int runGame(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
-    const CommandLine commandLine = parseCommandLine(args, std::cout);
+    const ParsedLaunchOptions parsed = parseLaunchOptions(args);
+    if (parsed.error) {
+        std::string usage = launchUsage();
+        usage.pop_back();
+        fatalExit(FatalStream::Error, *parsed.error + "\n" + usage);
+    }
+    if (parsed.options.help || parsed.options.version) {
+        std::cout << (parsed.options.help ? launchUsage() : std::string("Velkor ") + gameVersion + "\n") << std::flush;
+        return 0;
+    }
+    launchOptions = parsed.options;
+    const CommandLine commandLine = parseCommandLine(parsed.remaining, std::cout);
     if (commandLine.error) {
         fatalExit(FatalStream::Output, *commandLine.error);
     }
