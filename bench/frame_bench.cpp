@@ -5,6 +5,7 @@
 //
 //   frame_bench [--players N | --demo] [--frames N] [--warmup N] [--clock gl|finish]
 //               [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
+//   frame_bench [--players N | --demo] --views FOLDER [--reference FOLDER]
 //
 // Run under Xvfb from the build folder (it reads shaders/ and content/ there), with
 // ALSOFT_DRIVERS=null when there is no sound card. Players drive virtual gamepads: full
@@ -13,6 +14,16 @@
 // the game and physics do the work of a game running at that rate whatever this machine
 // manages. --fixed-world pins the calendar time that seeds the world's random choices, so two
 // builds draw the same scene (for screenshots that compare them).
+//
+// --views renders the reference views instead of timing frames: the fixed world is played to a
+// fixed moment, then drawn once with every effect on and once with each of the shadow, normal
+// mapping, SSAO, bloom and depth-of-field switches off (its function key pressed and pressed
+// again). Each view is written to FOLDER as the luminance picture that structural similarity
+// is computed on (CONFIG_VIEW.png) and in full colour (CONFIG_VIEW_full.png). With
+// --reference, every view is compared with the picture of the same name there and a VIEW line
+// reports its similarity, and how much its switch changes the picture now and in the
+// reference (1 - similarity to the view with every effect on). scripts/reference_views.sh runs
+// all configurations against bench/reference/.
 
 #include "app/game_state.h"
 #include "app/game_loop.h"
@@ -23,6 +34,8 @@
 #include "physics/bullet_physics.h"
 #include "render/frame_composition.h"
 #include "render/pass_profiler.h"
+#include "tests/support/image_similarity.h"
+#include "tests/support/memory_census.h"
 
 #include <FreeImage.h>
 #include <GL/glew.h>
@@ -87,6 +100,8 @@ struct Options {
     bool fixedWorld = false;
     std::string screenshot;
     int shotFrame = 60;
+    std::string views;
+    std::string reference;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -112,6 +127,11 @@ Options parseOptions(int argc, char** argv) {
             options.screenshot = next();
         } else if (arg == "--shot-frame") {
             options.shotFrame = std::max(1, std::atoi(next().c_str()));
+        } else if (arg == "--views") {
+            options.views = next();
+            options.fixedWorld = true;
+        } else if (arg == "--reference") {
+            options.reference = next();
         } else {
             std::cerr << "unknown argument " << arg << std::endl;
             std::exit(2);
@@ -222,18 +242,32 @@ double processCpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-void writeScreenshot(const std::string& path) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(windowWidth) * windowHeight * 4);
+// The back buffer as tightly packed RGB rows, bottom row first.
+std::vector<unsigned char> readWindowRgb() {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(windowWidth) * windowHeight * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, windowWidth, windowHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    FIBITMAP* image = FreeImage_ConvertFromRawBits(pixels.data(), windowWidth, windowHeight, windowWidth * 4, 32,
-                                                   FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
-    FIBITMAP* opaque = FreeImage_ConvertTo24Bits(image);
-    FreeImage_Save(FIF_PNG, opaque, path.c_str(), PNG_DEFAULT);
-    FreeImage_Unload(opaque);
+    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+void writeColorPng(const std::vector<unsigned char>& rgb, const std::string& path) {
+    FIBITMAP* image = FreeImage_Allocate(windowWidth, windowHeight, 24);
+    // FreeImage's rows are bottom first too, in its own channel order.
+    for (int y = 0; y < windowHeight; ++y) {
+        BYTE* row = FreeImage_GetScanLine(image, y);
+        const unsigned char* source = rgb.data() + static_cast<std::size_t>(y) * windowWidth * 3;
+        for (int x = 0; x < windowWidth; ++x) {
+            row[3 * x + FI_RGBA_RED] = source[3 * x];
+            row[3 * x + FI_RGBA_GREEN] = source[3 * x + 1];
+            row[3 * x + FI_RGBA_BLUE] = source[3 * x + 2];
+        }
+    }
+    FreeImage_Save(FIF_PNG, image, path.c_str(), PNG_DEFAULT);
     FreeImage_Unload(image);
 }
+
+void writeScreenshot(const std::string& path) { writeColorPng(readWindowRgb(), path); }
 
 // One pass of the game loop (input, clear, update, draw, physics, swap and events) with a
 // fixed time step, timed.
@@ -272,6 +306,178 @@ FrameSample runFrame(GLFWwindow* window, int frame, const Options& options, velk
     return sample;
 }
 
+void writeGrayPng(const velkor::GrayImage& picture, const std::string& path) {
+    FIBITMAP* image = FreeImage_Allocate(picture.width, picture.height, 8);
+    for (int y = 0; y < picture.height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(image, picture.height - 1 - y);
+        std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width, picture.width, row);
+    }
+    FreeImage_Save(FIF_PNG, image, path.c_str(), PNG_DEFAULT);
+    FreeImage_Unload(image);
+}
+
+// A luminance picture written by writeGrayPng; none when the file is missing or unreadable.
+std::optional<velkor::GrayImage> readGrayPng(const std::string& path) {
+    FIBITMAP* loaded = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
+    if (loaded == nullptr) {
+        return std::nullopt;
+    }
+    FIBITMAP* gray = FreeImage_ConvertToGreyscale(loaded);
+    FreeImage_Unload(loaded);
+    if (gray == nullptr) {
+        return std::nullopt;
+    }
+    velkor::GrayImage picture{static_cast<int>(FreeImage_GetWidth(gray)), static_cast<int>(FreeImage_GetHeight(gray)), {}};
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(gray, picture.height - 1 - y);
+        std::copy_n(row, picture.width, picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width);
+    }
+    FreeImage_Unload(gray);
+    return picture;
+}
+
+// The full-resolution luminance of a colour picture written by writeColorPng; none when the
+// file is missing or unreadable.
+std::optional<velkor::GrayImage> readColorPngLuminance(const std::string& path) {
+    FIBITMAP* loaded = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
+    if (loaded == nullptr) {
+        return std::nullopt;
+    }
+    FIBITMAP* color = FreeImage_ConvertTo24Bits(loaded);
+    FreeImage_Unload(loaded);
+    const int width = static_cast<int>(FreeImage_GetWidth(color));
+    const int height = static_cast<int>(FreeImage_GetHeight(color));
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(color, y);
+        for (int x = 0; x < width; ++x) {
+            unsigned char* target = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+            target[0] = row[3 * x + FI_RGBA_RED];
+            target[1] = row[3 * x + FI_RGBA_GREEN];
+            target[2] = row[3 * x + FI_RGBA_BLUE];
+        }
+    }
+    FreeImage_Unload(color);
+    return velkor::luminanceFromBottomUpRgb(rgb.data(), width, height);
+}
+
+// One reference view: every effect on, or one switch's function key pressed.
+struct ReferenceView {
+    const char* name;
+    int key;
+};
+
+constexpr std::array<ReferenceView, 6> referenceViews = {{
+    {"all", 0},
+    {"shadows_off", GLFW_KEY_F6},
+    {"normal_mapping_off", GLFW_KEY_F7},
+    {"ssao_off", GLFW_KEY_F9},
+    {"bloom_off", GLFW_KEY_F11},
+    {"depth_of_field_off", GLFW_KEY_F12},
+}};
+
+// The moment the views show: players after 40 frames of driving and firing (every frame
+// drawn, so smoke and shots look as in play); the demo 2.5 s in, when its scripted camera
+// shows a duck item before the hills, drawn only for its last frames.
+constexpr int playerViewFrame = 40;
+constexpr int demoViewFrame = 150;
+constexpr int demoDrawnFrames = 10;
+
+// A demo frame without drawing (the demo's script needs no input).
+void advanceWithoutDrawing(const Options& options) {
+    velkor::runDueEvents(velkor::gameClock->time);
+    velkor::updateFrame(static_cast<float>(options.dt));
+    velkor::physics->step(static_cast<float>(options.dt));
+}
+
+void playToViewMoment(GLFWwindow* window, const Options& options) {
+    const int moment = options.demo ? demoViewFrame : playerViewFrame;
+    const int firstDrawn = options.demo ? moment - demoDrawnFrames : 0;
+    for (int frame = 0; frame < moment; ++frame) {
+        if (frame < firstDrawn) {
+            advanceWithoutDrawing(options);
+        } else {
+            runFrame(window, frame, options, nullptr);
+        }
+    }
+}
+
+// A view's luminance at full resolution and at the scale similarity is judged at.
+struct ViewPictures {
+    velkor::GrayImage full;
+    velkor::GrayImage judged;
+};
+
+// Draws the current moment again without advancing the game.
+ViewPictures drawView(GLFWwindow* window, const std::string& fullColorPath) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    velkor::renderFrame();
+    glFinish();
+    const std::vector<unsigned char> rgb = readWindowRgb();
+    glfwSwapBuffers(window);
+    glfwPollEvents();
+    writeColorPng(rgb, fullColorPath);
+    ViewPictures pictures;
+    pictures.full = velkor::luminanceFromBottomUpRgb(rgb.data(), windowWidth, windowHeight);
+    pictures.judged = velkor::averageDown(pictures.full, velkor::similarityScale(windowWidth, windowHeight));
+    return pictures;
+}
+
+void pressKey(GLFWwindow* window, int key) {
+    if (key != 0) {
+        velkor::onKey(window, key, 0, GLFW_PRESS, 0);
+        velkor::onKey(window, key, 0, GLFW_RELEASE, 0);
+    }
+}
+
+// How much a view differs from the view with every effect on (0 when either is missing).
+double switchEffect(const std::optional<velkor::GrayImage>& view, const std::optional<velkor::GrayImage>& all) {
+    return view && all ? 1.0 - velkor::structuralSimilarity(*view, *all) : 0.0;
+}
+
+// The VIEW lines of every reference view. The similarity that counts is the one at the standard
+// scale (ssim); when the reference folder also holds the full colour pictures, the similarity
+// at full resolution (ssim_full) is reported too, which is stricter about fine detail.
+std::vector<std::string> renderReferenceViews(GLFWwindow* window, const Options& options) {
+    const std::string configuration = options.demo ? "demo" : std::to_string(options.players) + "p";
+    playToViewMoment(window, options);
+    std::vector<std::string> lines;
+    std::optional<velkor::GrayImage> currentAll;
+    std::optional<velkor::GrayImage> referenceAll;
+    for (const ReferenceView& view : referenceViews) {
+        const std::string stem = configuration + "_" + view.name;
+        pressKey(window, view.key);
+        const ViewPictures current = drawView(window, options.views + "/" + stem + "_full.png");
+        pressKey(window, view.key);
+        writeGrayPng(current.judged, options.views + "/" + stem + ".png");
+        const bool compared = !options.reference.empty();
+        const auto reference = compared ? readGrayPng(options.reference + "/" + stem + ".png") : std::nullopt;
+        const auto referenceFull =
+            compared ? readColorPngLuminance(options.reference + "/" + stem + "_full.png") : std::nullopt;
+        if (view.key == 0) {
+            currentAll = current.judged;
+            referenceAll = reference;
+        }
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(4) << "VIEW config=" << configuration << " view=" << view.name;
+        if (reference) {
+            line << " ssim=" << velkor::structuralSimilarity(current.judged, *reference);
+        } else {
+            line << " ssim=none";
+        }
+        if (referenceFull) {
+            line << " ssim_full=" << velkor::structuralSimilarity(current.full, *referenceFull);
+        }
+        if (view.key != 0) {
+            line << " switch_effect=" << switchEffect(current.judged, currentAll)
+                 << " reference_switch_effect=" << switchEffect(reference, referenceAll);
+        }
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
 double percentile(std::vector<double> values, double share) {
     if (values.empty()) {
         return 0.0;
@@ -307,6 +513,12 @@ void reportPasses(const std::vector<FrameSample>& samples, bool cpu) {
     }
 }
 
+struct Measurement {
+    std::vector<FrameSample> samples;
+    // Taken after the last measured frame.
+    velkor::MemoryCensus memory;
+};
+
 // Seconds since process start at the end of each start-up step.
 struct StartupSteps {
     double windowOpen = 0.0;
@@ -314,8 +526,12 @@ struct StartupSteps {
     double firstFrameShown = 0.0;
 };
 
-void report(const Options& options, const StartupSteps& startup, const std::vector<FrameSample>& samples,
+double megabytes(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+void report(const Options& options, const StartupSteps& startup, const Measurement& measurement,
             const std::string& loadBefore) {
+    const std::vector<FrameSample>& samples = measurement.samples;
+    const velkor::MemoryCensus& memory = measurement.memory;
     const std::string configuration = options.demo ? "demo" : std::to_string(options.players) + "p";
     const bool finishClock = options.clock == velkor::PassClock::WallWithFinish;
     std::vector<double> frameTimes;
@@ -332,12 +548,36 @@ void report(const Options& options, const StartupSteps& startup, const std::vect
               << " frame_cpu_median_ms=" << median(samples, [](const FrameSample& s) { return s.frameCpuMs; })
               << " update_median_ms=" << median(samples, [](const FrameSample& s) { return s.updateMs; })
               << " physics_median_ms=" << median(samples, [](const FrameSample& s) { return s.physicsMs; })
-              << " peak_rss_mb=" << static_cast<double>(statusKilobytes("VmHWM")) / 1024.0;
+              << " peak_rss_mb=" << static_cast<double>(statusKilobytes("VmHWM")) / 1024.0
+              << " textures_mb=" << megabytes(memory.textures) << " shadow_maps_mb=" << megabytes(memory.shadowMaps)
+              << " render_targets_mb=" << megabytes(memory.renderTargets) << " meshes_mb=" << megabytes(memory.meshes)
+              << " sound_mb=" << megabytes(memory.sound);
     reportPasses(samples, false);
     if (finishClock) {
         reportPasses(samples, true);
     }
     std::cout << std::endl;
+}
+
+// The first frame (which ends the start-up), the warm-up and the measured frames.
+Measurement measureFrames(GLFWwindow* window, const Options& options, StartupSteps& startup) {
+    runFrame(window, 0, options, nullptr);
+    glFinish();
+    startup.firstFrameShown = secondsSinceProcessStart();
+
+    int frame = 1;
+    for (; frame <= options.warmup; ++frame) {
+        runFrame(window, frame, options, nullptr);
+    }
+    velkor::PassProfiler profiler(options.clock);
+    velkor::passTimer = &profiler;
+    Measurement measurement;
+    for (int measured = 0; measured < options.frames; ++measured, ++frame) {
+        measurement.samples.push_back(runFrame(window, frame, options, &profiler));
+    }
+    velkor::passTimer = nullptr;
+    measurement.memory = velkor::takeMemoryCensus();
+    return measurement;
 }
 
 }  // namespace
@@ -371,23 +611,17 @@ int main(int argc, char** argv) {
     startup.sceneBuilt = secondsSinceProcessStart();
     velkor::gameClock->time = 0.0f;
 
-    runFrame(window, 0, options, nullptr);
-    glFinish();
-    startup.firstFrameShown = secondsSinceProcessStart();
-
-    int frame = 1;
-    for (; frame <= options.warmup; ++frame) {
-        runFrame(window, frame, options, nullptr);
+    if (!options.views.empty()) {
+        const std::vector<std::string> lines = renderReferenceViews(window, options);
+        std::cout.rdbuf(console);
+        for (const std::string& line : lines) {
+            std::cout << line << std::endl;
+        }
+    } else {
+        const Measurement measurement = measureFrames(window, options, startup);
+        std::cout.rdbuf(console);
+        report(options, startup, measurement, loadBefore);
     }
-    velkor::PassProfiler profiler(options.clock);
-    velkor::passTimer = &profiler;
-    std::vector<FrameSample> samples;
-    for (int measured = 0; measured < options.frames; ++measured, ++frame) {
-        samples.push_back(runFrame(window, frame, options, &profiler));
-    }
-    velkor::passTimer = nullptr;
-    std::cout.rdbuf(console);
-    report(options, startup, samples, loadBefore);
 
     std::cout.rdbuf(gameOutput.rdbuf());
     velkor::soundEngine->drop();

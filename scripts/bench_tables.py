@@ -17,6 +17,14 @@ FRAME_COLUMNS = [
     ("physics_median_ms", "physics ms"),
     ("peak_rss_mb", "peak RSS MB"),
 ]
+MEMORY_COLUMNS = [
+    ("peak_rss_mb", "peak RSS"),
+    ("textures_mb", "textures"),
+    ("shadow_maps_mb", "shadow maps"),
+    ("render_targets_mb", "render targets"),
+    ("meshes_mb", "meshes and buffers"),
+    ("sound_mb", "sound"),
+]
 PASS_COLUMNS = [
     ("shadow_maps_ms", "shadow maps"),
     ("scene_ms", "scene"),
@@ -74,6 +82,7 @@ def field(key, suffix):
 def main():
     runs = parse(sys.stdin)
     table("Frame (1024 x 768; frame, update and physics are medians)", runs, "gl", FRAME_COLUMNS)
+    table("Memory (MB; GL and OpenAL storage by kind after the measured frames)", runs, "gl", MEMORY_COLUMNS)
     table("Render passes, GL timer queries (median ms per frame, all viewports)", runs, "gl", PASS_COLUMNS)
     table("Render passes, wall time with glFinish around each pass (median ms per frame)", runs, "finish",
           PASS_COLUMNS)
