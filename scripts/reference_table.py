@@ -19,7 +19,7 @@ def main():
         ssim = fields["ssim"]
         effect = ""
         if "switch_effect" in fields:
-            effect = f"{float(fields['switch_effect']):.3f} / {float(fields['reference_switch_effect']):.3f}"
+            effect = f"{float(fields['switch_effect']):.4f} / {float(fields['reference_switch_effect']):.4f}"
         print(f"| {fields['config']} | {fields['view']} | {ssim} | {effect} |")
         if ssim == "none" or float(ssim) < threshold:
             failed.append(f"{fields['config']} {fields['view']}")
