@@ -1,5 +1,8 @@
 #include "app/demo_script.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -14,6 +17,16 @@ constexpr float swapCamera = static_cast<float>(TimedEventKind::SwapCamera);
 std::deque<TimedEvent> demoEventScript() {
     return {{0, swapCamera, 2},  {20, swapCamera, 2}, {51, swapCamera, 1}, {55, swapCamera, 2},
             {60, swapCamera, 1}, {60, swapCamera, 2}, {74, swapCamera, 2}, {110, swapCamera, 3}};
+}
+
+float demoEndTime(const std::deque<TimedEvent>& script) {
+    std::optional<float> lastCut;
+    for (const TimedEvent& event : script) {
+        if (event.size() >= 2 && event[1] == swapCamera) {
+            lastCut = std::max(lastCut.value_or(event[0]), event[0]);
+        }
+    }
+    return lastCut ? *lastCut + demoLastShotSeconds : 0.0f;
 }
 
 std::array<DemoCamera, 4> demoCameras() {

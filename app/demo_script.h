@@ -24,6 +24,12 @@ struct DemoCamera {
     std::vector<scene::CameraCommand> commands;
 };
 
+// How long the last cut's shot is shown before a recorded demo ends.
+constexpr float demoLastShotSeconds = 10.0f;
+
+// When the demo has played: its last camera cut plus the last shot (0 without cuts).
+float demoEndTime(const std::deque<TimedEvent>& script);
+
 // Cameras A to D, in slot order.
 std::array<DemoCamera, 4> demoCameras();
 

@@ -1,12 +1,16 @@
 #include "app/game_loop.h"
 
 #include "app/command_line.h"
+#include "app/demo_script.h"
 #include "app/fatal.h"
 #include "app/input.h"
 #include "app/launch_options.h"
 #include "app/match.h"
+#include "app/recorder.h"
+#include "app/recording_progress.h"
 #include "app/render_resources.h"
 #include "app/world_setup.h"
+#include "audio/openal_sound_engine.h"
 #include "audio/sound_engine.h"
 #include "physics/bullet_physics.h"
 #include "render/frame_composition.h"
@@ -19,6 +23,8 @@
 #include <GLFW/glfw3.h>
 
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +37,13 @@ GLFWwindow* window = nullptr;
 double mouseReferenceX = 0.0;
 double mouseReferenceY = 0.0;
 double previousFrameTime = 0.0;
+// Only while recording: the recorder, and the loopback device that mixes its sound.
+std::unique_ptr<Recorder> recorder;
+ALCdevice* recordingSoundDevice = nullptr;
+
+bool recording() {
+    return launchOptions.recordFile.has_value();
+}
 
 void onWindowResize(GLFWwindow*, int width, int height) {
     windowWidth = width;
@@ -61,6 +74,8 @@ void openWindow() {
     // The scene depth is copied into the window, so the window's depth format must match it.
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_STENCIL_BITS, 8);
+    // A video keeps the size it started with.
+    glfwWindowHint(GLFW_RESIZABLE, recording() ? GLFW_FALSE : GLFW_TRUE);
     // GLFW asserts on a negative size (a command line of "-640 480"); no size opens no window.
     const bool hasSize = windowWidth > 0 && windowHeight > 0;
     window = hasSize ? glfwCreateWindow(windowWidth, windowHeight, "Velkor", nullptr, nullptr) : nullptr;
@@ -78,6 +93,15 @@ void openWindow() {
 }
 
 void createSoundEngine() {
+    if (recording()) {
+        std::unique_ptr<audio::OpenAlSoundEngine> engine = audio::OpenAlSoundEngine::createLoopback();
+        if (engine == nullptr) {
+            fatalExit(FatalStream::Error, "ERROR: Cannot record sound: OpenAL Soft's loopback device is missing.", true);
+        }
+        recordingSoundDevice = engine->device();
+        soundEngine = engine.release();
+        return;
+    }
     soundEngine = audio::createSoundEngine();
     if (soundEngine == nullptr) {
         fatalExit(FatalStream::Error, "ERROR: irrklang sound Error.", true);
@@ -147,9 +171,48 @@ void stepPhysics(double dt) {
     }
 }
 
+void startRecording() {
+    if (!recording()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    const std::optional<double> demoSeconds =
+        demoMode ? std::optional<double>(demoEndTime(demoEventScript())) : std::nullopt;
+    Recorder::Started started = Recorder::start(*launchOptions.recordFile, width, height, recordingSoundDevice,
+                                                recordingFrameLimit(launchOptions.recordSeconds, demoSeconds));
+    if (!started.recorder) {
+        fatalExit(FatalStream::Error, started.error, true);
+    }
+    recorder = std::move(started.recorder);
+}
+
+// While recording, the video ends with the encoder or at its limit.
+void captureFrame() {
+    if (recorder != nullptr && (!recorder->captureFrame() || recorder->done())) {
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    }
+}
+
+// The exit status: 1 when the recording could not be finished as asked.
+int finishRecording() {
+    if (recorder == nullptr) {
+        return 0;
+    }
+    const std::optional<std::string> error = recorder->finish();
+    recorder.reset();
+    if (error) {
+        std::cerr << *error << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
 void runFrame() {
     const double now = glfwGetTime();
-    const double dt = now - previousFrameTime;
+    // A recording steps the game by one video frame, however long drawing takes.
+    const double dt = recorder != nullptr ? recordingFrameStep : now - previousFrameTime;
     previousFrameTime = now;
 
     readInput();
@@ -161,6 +224,7 @@ void runFrame() {
         renderFrame();
     }
     stepPhysics(dt);
+    captureFrame();
 
     glfwSwapBuffers(window);
     glfwPollEvents();
@@ -223,6 +287,11 @@ int runGame(int argc, char** argv) {
     if (commandLine.error) {
         fatalExit(FatalStream::Output, *commandLine.error);
     }
+    if (recording()) {
+        if (const std::optional<std::string> error = checkRecordingTarget(*launchOptions.recordFile)) {
+            fatalExit(FatalStream::Error, *error);
+        }
+    }
     demoMode = commandLine.demoMode;
     windowWidth = commandLine.windowWidth;
     windowHeight = commandLine.windowHeight;
@@ -234,6 +303,8 @@ int runGame(int argc, char** argv) {
     detectPlayers();
     std::cout << "Game starting with " << playerCount << " Players" << std::endl;
     updateViewportSize();
+    // The encoder starts before the long set-up, so a missing one is told at once.
+    startRecording();
     setupScene();
     gameClock->time = 0.0f;
 
@@ -241,9 +312,10 @@ int runGame(int argc, char** argv) {
         runFrame();
     }
 
+    const int status = finishRecording();
     shutdown();
     glfwTerminate();
-    return 0;
+    return status;
 }
 
 }  // namespace velkor

@@ -47,11 +47,11 @@ AlDevice openDefaultDevice() {
     return AlDevice(alcOpenDevice(nullptr));
 }
 
-AlContext createCurrentContext(ALCdevice* device) {
+AlContext createCurrentContext(ALCdevice* device, const ALCint* attributes) {
     if (device == nullptr) {
         return nullptr;
     }
-    AlContext context(alcCreateContext(device, nullptr));
+    AlContext context(alcCreateContext(device, attributes));
     if (context && alcMakeContextCurrent(context.get()) == ALC_FALSE) {
         context.reset();
     }

@@ -67,7 +67,8 @@ using AlContext = std::unique_ptr<ALCcontext, AlContextDestroyer>;
 
 // Opens the default output device; empty when there is none.
 AlDevice openDefaultDevice();
-// A context made current on creation; empty when the device cannot give one.
-AlContext createCurrentContext(ALCdevice* device);
+// A context made current on creation; empty when the device cannot give one. The attributes,
+// when given, end with a 0.
+AlContext createCurrentContext(ALCdevice* device, const ALCint* attributes = nullptr);
 
 }  // namespace velkor::audio

@@ -1,10 +1,22 @@
 #include "audio/openal_sound_engine.h"
 
+#include "audio/loopback_device.h"
+
 namespace velkor::audio {
 
 std::unique_ptr<OpenAlSoundEngine> OpenAlSoundEngine::create() {
     AlDevice device = openDefaultDevice();
     AlContext context = createCurrentContext(device.get());
+    return adopt(std::move(device), std::move(context));
+}
+
+std::unique_ptr<OpenAlSoundEngine> OpenAlSoundEngine::createLoopback() {
+    AlDevice device = openLoopbackDevice();
+    AlContext context = createLoopbackContext(device.get());
+    return adopt(std::move(device), std::move(context));
+}
+
+std::unique_ptr<OpenAlSoundEngine> OpenAlSoundEngine::adopt(AlDevice device, AlContext context) {
     if (!context) {
         return nullptr;
     }

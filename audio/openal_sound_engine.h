@@ -24,6 +24,9 @@ public:
 
     // Nothing when no output device or context can be opened.
     static std::unique_ptr<OpenAlSoundEngine> create();
+    // An engine on a loopback device (audio/loopback_device.h): it mixes only when
+    // renderLoopbackSamples is called on device(). Nothing when the library cannot loop back.
+    static std::unique_ptr<OpenAlSoundEngine> createLoopback();
 
     Sound* play2D(const std::string& file, bool looped = false, bool startPaused = false,
                   bool track = false, bool enableSoundEffects = false) override;
@@ -33,9 +36,12 @@ public:
     std::size_t trackedSourceCount() const { return tracked_.size(); }
     std::size_t activeSourceCount() const { return oneShotSourceCount() + trackedSourceCount(); }
     std::size_t cachedSoundCount() const { return buffers_.loadedCount(); }
+    ALCdevice* device() const { return device_.get(); }
 
 private:
     OpenAlSoundEngine(AlDevice device, AlContext context);
+    // Nothing when there is no context.
+    static std::unique_ptr<OpenAlSoundEngine> adopt(AlDevice device, AlContext context);
     void reclaimFinished();
     void playOneShot(ALuint buffer, bool looped, bool startPaused);
     std::weak_ptr<TrackedVoice> startTracked(ALuint buffer, bool looped, bool startPaused);

@@ -9,6 +9,7 @@ packages=(
   libopenal-dev libvorbis-dev libfreetype-dev fonts-dejavu-core espeak-ng
   libgtest-dev libgmock-dev googletest libbenchmark-dev libenet-dev
   xvfb xauth xdotool imagemagick libgl1-mesa-dri mesa-utils
+  ffmpeg
 )
 
 missing=()

@@ -127,4 +127,24 @@ TEST(DemoData, CamerasAndTanksMatchTheirSlots) {
     EXPECT_EQ(tanks[1].commands.back(), (std::vector<float>{82, 11}));
 }
 
+// A recorded demo ends once its last cut has been shown for the last shot's length; other
+// events do not count as cuts.
+TEST(DemoEnd, LastCameraCutPlusTheLastShot) {
+    constexpr float swap = static_cast<float>(velkor::TimedEventKind::SwapCamera);
+    constexpr float showDigit = static_cast<float>(velkor::TimedEventKind::ShowDigit);
+    EXPECT_FLOAT_EQ(velkor::demoEndTime(velkor::demoEventScript()), 110.0f + velkor::demoLastShotSeconds);
+    const struct {
+        std::deque<velkor::TimedEvent> script;
+        float end;
+    } cases[] = {
+        {{}, 0.0f},
+        {{{5, swap, 1}}, 5.0f + velkor::demoLastShotSeconds},
+        {{{30, swap, 1}, {12, swap, 2}, {90, showDigit}}, 30.0f + velkor::demoLastShotSeconds},
+        {{{90, showDigit}, {}}, 0.0f},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_FLOAT_EQ(velkor::demoEndTime(testCase.script), testCase.end);
+    }
+}
+
 }  // namespace

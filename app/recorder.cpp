@@ -1,0 +1,164 @@
+#include "app/recorder.h"
+
+#include "app/encoder_command.h"
+#include "app/recording_progress.h"
+#include "audio/loopback_device.h"
+
+#include <GL/glew.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <iostream>
+#include <unistd.h>
+
+namespace velkor {
+
+namespace {
+
+constexpr int soundSamplesPerFrame = audio::loopbackSampleRate / recordingFramesPerSecond;
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The target check leaves an empty file behind; a recording that never started takes it away.
+void removeIfEmpty(const std::string& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0) {
+        unlink(file.c_str());
+    }
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+std::optional<std::string> checkRecordingTarget(const std::string& file) {
+    if (!containerForFile(file)) {
+        return "ERROR: Cannot record to " + quoted(file) + ": the name must end in .mp4, .webm or .mkv.";
+    }
+    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return "ERROR: Cannot write the recording " + quoted(file) + ": " + std::strerror(errno) + ".";
+    }
+    close(descriptor);
+    return std::nullopt;
+}
+
+Recorder::Started Recorder::start(const std::string& file, int width, int height, ALCdevice* soundDevice,
+                                  std::optional<int> frameLimit) {
+    EncoderInput input;
+    input.file = file;
+    input.container = containerForFile(file).value_or(RecordingContainer::Mp4);
+    input.width = width;
+    input.height = height;
+    input.framesPerSecond = recordingFramesPerSecond;
+    input.sampleRate = audio::loopbackSampleRate;
+    input.channels = audio::loopbackChannels;
+    input.videoDescriptor = EncoderProcess::videoDescriptor;
+    input.audioDescriptor = EncoderProcess::audioDescriptor;
+    EncoderProcess::Started started = EncoderProcess::start(encoderCommand(input));
+    if (!started.process) {
+        removeIfEmpty(file);
+        return {nullptr, "ERROR: Cannot record: the video encoder " + started.error +
+                             " (it comes with the ffmpeg package)."};
+    }
+    return {std::unique_ptr<Recorder>(
+                new Recorder(file, std::move(started.process), width, height, soundDevice, frameLimit)),
+            ""};
+}
+
+Recorder::Recorder(std::string file, std::unique_ptr<EncoderProcess> encoder, int width, int height,
+                   ALCdevice* soundDevice, std::optional<int> frameLimit)
+    : file_(std::move(file)),
+      encoder_(std::move(encoder)),
+      readback_(width, height),
+      soundDevice_(soundDevice),
+      frameLimit_(frameLimit),
+      sound_(static_cast<std::size_t>(soundSamplesPerFrame * audio::loopbackChannels)),
+      toTerminal_(isatty(STDOUT_FILENO) != 0),
+      startTime_(std::chrono::steady_clock::now()),
+      lastProgress_(startTime_) {}
+
+bool Recorder::captureFrame() {
+    // The recording's speed counts from its first frame, not from the game's set-up.
+    if (framesCaptured_ == 0) {
+        startTime_ = std::chrono::steady_clock::now();
+        lastProgress_ = startTime_;
+    }
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    readback_.start([this](std::span<const std::byte> pixels) { writeFrame(pixels); });
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    // The sound of this frame goes out now; its picture follows once read back. The two
+    // streams are separate, so only their lengths have to agree.
+    writeSound();
+    ++framesCaptured_;
+    printProgress(false);
+    return encoderTakesInput_;
+}
+
+bool Recorder::done() const {
+    return frameLimit_ && framesCaptured_ >= *frameLimit_;
+}
+
+void Recorder::writeFrame(std::span<const std::byte> pixels) {
+    if (pixels.empty()) {
+        blankFrame_.resize(readback_.frameBytes());
+        pixels = blankFrame_;
+    }
+    if (encoderTakesInput_ && encoder_->writeVideo(pixels)) {
+        ++framesWritten_;
+    } else {
+        encoderTakesInput_ = false;
+    }
+}
+
+void Recorder::writeSound() {
+    audio::renderLoopbackSamples(soundDevice_, sound_);
+    const auto bytes = std::as_bytes(std::span<const std::int16_t>(sound_));
+    encoderTakesInput_ = encoderTakesInput_ && encoder_->writeAudio(bytes);
+}
+
+void Recorder::printProgress(bool last) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::string text = recordingProgressText(framesCaptured_, secondsSince(startTime_), frameLimit_);
+    if (toTerminal_) {
+        if (last || now - lastProgress_ >= std::chrono::milliseconds(250)) {
+            std::cout << "\r" << text << "\033[K" << (last ? "\n" : "") << std::flush;
+            lastProgress_ = now;
+        }
+        return;
+    }
+    // Into a file or a pipe: one line per second of video.
+    if (last || framesCaptured_ % recordingFramesPerSecond == 0) {
+        std::cout << text << std::endl;
+    }
+}
+
+std::optional<std::string> Recorder::finish() {
+    readback_.finishAll([this](std::span<const std::byte> pixels) { writeFrame(pixels); });
+    printProgress(true);
+    const bool tookEverything = encoderTakesInput_;
+    const std::optional<std::string> end = encoder_->finish();
+    const std::string written = quoted(file_) + " holds the " + std::to_string(framesWritten_) +
+                                " frames written before.";
+    if (end) {
+        return "ERROR: The video encoder " + *end + "; " + written;
+    }
+    if (!tookEverything) {
+        return "ERROR: The video encoder stopped taking frames; " + written;
+    }
+    std::cout << "Recorded " << framesWritten_ << " frames (" << framesWritten_ / double(recordingFramesPerSecond)
+              << " s) to " << quoted(file_) << std::endl;
+    return std::nullopt;
+}
+
+}  // namespace velkor

@@ -1,0 +1,24 @@
+#pragma once
+// The recorder's bookkeeping as plain functions: how many frames a recording takes and the
+// progress line it prints.
+
+#include <optional>
+#include <string>
+
+namespace velkor {
+
+constexpr int recordingFramesPerSecond = 60;
+constexpr double recordingFrameStep = 1.0 / recordingFramesPerSecond;
+
+// Frames in `seconds` of video, rounded to the nearest frame (at least one).
+int recordingFrameCount(double seconds);
+
+// Where a recording stops: the shorter of --record-seconds and the demo's length, each when
+// given; nothing when neither is (a match recorded until Escape).
+std::optional<int> recordingFrameLimit(std::optional<double> recordSeconds, std::optional<double> demoSeconds);
+
+// "Recording: 12.5 s, 3.2 frames/s, about 9 min 45 s left" (nothing about the time left without a
+// limit or before the first wall second has gone by).
+std::string recordingProgressText(int framesRecorded, double wallSeconds, std::optional<int> frameLimit);
+
+}  // namespace velkor
