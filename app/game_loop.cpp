@@ -83,6 +83,9 @@ void openWindow() {
         fatalExit(FatalStream::Error, "ERROR: Could not open window.", true);
     }
     glfwSetWindowSizeCallback(window, onWindowResize);
+    // Keys are heard from the moment the window exists: an Escape tapped during the set-up
+    // waits in the queue and ends the game when the set-up is done.
+    glfwSetKeyCallback(window, onKey);
     glfwMakeContextCurrent(window);
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
@@ -110,7 +113,6 @@ void createSoundEngine() {
 
 void setUpCursor() {
     glfwSetCursorPos(window, windowWidth / 2, windowHeight / 2);
-    glfwSetKeyCallback(window, onKey);
     glfwGetCursorPos(window, &mouseReferenceX, &mouseReferenceY);
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
@@ -229,9 +231,6 @@ void runFrame() {
     glfwSwapBuffers(window);
     glfwPollEvents();
     glGetError();
-    if (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
-        glfwSetWindowShouldClose(window, GLFW_TRUE);
-    }
 }
 
 void shutdown() {
@@ -307,6 +306,8 @@ int runGame(int argc, char** argv) {
     startRecording();
     setupScene();
     gameClock->time = 0.0f;
+    // Keys pressed during the set-up (an Escape among them) count before the first frame.
+    glfwPollEvents();
 
     while (glfwWindowShouldClose(window) == GLFW_FALSE) {
         runFrame();

@@ -154,7 +154,7 @@ void applyGamepadOutcome(const GamepadOutcome& outcome, scene::Tank& tank, Playe
 
 }  // namespace
 
-void onKey(GLFWwindow*, int key, int, int action, int) {
+void onKey(GLFWwindow* window, int key, int, int action, int) {
     const KeyCommand command = keyCommandFor(key, action, KeyModes{gamepadMode, matchRunning, demoMode});
     switch (command) {
     case KeyCommand::Drive:
@@ -170,6 +170,9 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
         break;
     case KeyCommand::Headlights:
         toggleHeadlights();
+        break;
+    case KeyCommand::Quit:
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
         break;
     case KeyCommand::None:
         break;

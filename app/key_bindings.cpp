@@ -59,6 +59,10 @@ KeyCommand playerKeyCommand(int key, int action) {
 }  // namespace
 
 KeyCommand keyCommandFor(int key, int action, KeyModes modes) {
+    // Escape is taken from its press event in every mode, so a tap shorter than a frame quits.
+    if (key == GLFW_KEY_ESCAPE) {
+        return action == keyPress ? KeyCommand::Quit : KeyCommand::None;
+    }
     if (!modes.gamepadMode && modes.matchRunning && !modes.demoMode) {
         const KeyCommand command = playerKeyCommand(key, action);
         if (command != KeyCommand::None) {

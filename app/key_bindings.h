@@ -19,6 +19,7 @@ enum class KeyCommand {
     Restart,     // Enter pressed after a won match
     Switch,      // a function key pressed
     Headlights,  // L pressed
+    Quit,        // Escape pressed
 };
 
 struct KeyModes {

@@ -116,6 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"DemoKeepsFKeys", demo, GLFW_KEY_F12, keyPress, KeyCommand::Switch},
                       CommandCase{"FKeyRepeatIsNothing", keyboardMatch, GLFW_KEY_F5, keyRepeat, KeyCommand::None},
                       CommandCase{"FKeyReleaseIsNothing", keyboardMatch, GLFW_KEY_F5, keyRelease, KeyCommand::None},
+                      CommandCase{"EscapeQuitsKeyboardMatch", keyboardMatch, GLFW_KEY_ESCAPE, keyPress,
+                                  KeyCommand::Quit},
+                      CommandCase{"EscapeQuitsGamepadMatch", gamepadMatch, GLFW_KEY_ESCAPE, keyPress,
+                                  KeyCommand::Quit},
+                      CommandCase{"EscapeQuitsWonMatch", wonMatch, GLFW_KEY_ESCAPE, keyPress, KeyCommand::Quit},
+                      CommandCase{"EscapeQuitsDemo", demo, GLFW_KEY_ESCAPE, keyPress, KeyCommand::Quit},
+                      CommandCase{"EscapeReleaseIsNothing", keyboardMatch, GLFW_KEY_ESCAPE, keyRelease,
+                                  KeyCommand::None},
+                      CommandCase{"EscapeRepeatIsNothing", keyboardMatch, GLFW_KEY_ESCAPE, keyRepeat,
+                                  KeyCommand::None},
                       CommandCase{"OtherKeyIsNothing", keyboardMatch, GLFW_KEY_Q, keyPress, KeyCommand::None}),
     [](const auto& info) { return info.param.name; });
 

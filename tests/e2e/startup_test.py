@@ -61,6 +61,15 @@ class StartUp(unittest.TestCase):
     def test_a_joystick_without_joystick_zero_is_ignored(self):
         self.run_until_escape(["800", "600"], [Pad(1)], [NO_GAMEPAD, "Game starting with 1 Players"], (800, 600))
 
+    def test_escape_tapped_during_the_set_up_ends_the_game_before_its_first_frame(self):
+        with Game(args=["320", "240"]) as game:
+            game.window(STARTUP_TIMEOUT)
+            game.tap("F2")
+            self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
+            # The frame-time key tapped with it was heard too, and no frame ran after the Escape.
+            self.assertIn("Display Frame Time: 1", game.stdout_lines(), game.output())
+            self.assertFalse([line for line in game.stdout_lines() if line.startswith("frametime: ")], game.output())
+
     def test_three_arguments_start_the_demo_with_the_given_size(self):
         self.run_until_escape(["640", "480", "demo"], [], [
             "[DEMO] you are executing './velkor'",

@@ -49,10 +49,13 @@ std::string describeJoystick(int jid) {
     return out.str();
 }
 
-void onKey(GLFWwindow*, int key, int, int action, int) {
+void onKey(GLFWwindow* window, int key, int, int action, int) {
     const char* name = glfwGetKeyName(key, 0);
     std::cout << "key " << key << ' ' << (name != nullptr ? name : "-") << ' '
               << (action == GLFW_PRESS ? "press" : action == GLFW_RELEASE ? "release" : "repeat") << std::endl;
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    }
 }
 
 void onMouseButton(GLFWwindow* window, int button, int action, int) {
@@ -113,9 +116,6 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT);
         glfwSwapBuffers(window);
         glfwPollEvents();
-        if (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) {
-            glfwSetWindowShouldClose(window, GLFW_TRUE);
-        }
     }
     engine.reset();
     glfwDestroyWindow(window);

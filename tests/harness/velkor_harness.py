@@ -278,8 +278,7 @@ class Game:
 
     def key(self, *keys, hold=0.1):
         """Presses each key (xdotool key names: Escape, Return, F2, w, ...) and releases it
-        `hold` seconds later. The game reads some keys by polling once per frame, so a press
-        must last at least a frame to be seen."""
+        `hold` seconds later."""
         sent = True
         for key in keys:
             sent = self.key_down(key) and sent
@@ -288,12 +287,19 @@ class Game:
         return sent
 
     def press_escape_until_exit(self, timeout=DEFAULT_TIMEOUT):
-        """Holds Escape down until the game ends, however slow its frames are; the exit status."""
-        self.key_down("Escape")
-        try:
-            return self.wait_exit(timeout)
-        finally:
-            self.key_up("Escape")
+        """Taps Escape once, pressed and released well within one frame as a player would,
+        and waits for the game to end; the exit status."""
+        self.tap("Escape")
+        return self.wait_exit(timeout)
+
+    def tap(self, key):
+        """Presses and releases a key at once (a dozen milliseconds apart). When the game closed
+        its window on the press, the release finds no window: the key is then let go on the
+        whole display, or the X server would hold it down for the next window it shows."""
+        if self._send("key", key):
+            return True
+        _xdotool("keyup", key)
+        return False
 
     def key_down(self, key):
         return self._send("keydown", key)
