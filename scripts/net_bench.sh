@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the network benchmark and measures online play on the loopback: a recorded match of
+# two, four and (mirrored) eight tanks sent at 20, 30 and 60 snapshots a second, clean and
+# through added round-trip delay and loss, then prints a table of the RESULT lines.
+#   VELKOR_NET_SECONDS  seconds sent per run (default 20)
+#   VELKOR_BUILD_DIR    build folder (default build/)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VELKOR_BUILD_DIR:-$root/build}"
+seconds="${VELKOR_NET_SECONDS:-20}"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target net_loopback_bench content >/dev/null
+cd "$build"
+export ALSOFT_DRIVERS=null
+export LIBGL_ALWAYS_SOFTWARE=1
+
+results="$(mktemp)"
+trap 'rm -f "$results"' EXIT
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+run() {
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./net_loopback_bench --seconds "$seconds" "$@" \
+        | grep -E '^(RESULT|MATCH)' | tee -a "$results"
+}
+run --players 4 --conditions 0:0,100:0,250:0,100:0.05,250:0.05
+run --players 2 --conditions 0:0,250:0.05
+run --players 4 --tanks 8 --conditions 0:0,250:0.05
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 "$root/scripts/net_bench_table.py" < "$results"
