@@ -16,6 +16,7 @@
 #include "bench/net_loopback/host_run.h"
 #include "bench/net_loopback/match_recording.h"
 #include "bench/net_loopback/receiver.h"
+#include "bench/net_loopback/statistics.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -145,11 +146,27 @@ std::string eventCounts(const velkor::bench::MatchRecording& recording) {
     return text.str();
 }
 
+// Ground speeds of the living played tanks over all ticks, in m/s: how far a target moves
+// while a shot travels the network.
+velkor::bench::Summary tankSpeeds(const velkor::bench::MatchRecording& recording, int players) {
+    std::vector<double> speeds;
+    for (const velkor::net::Snapshot& snapshot : recording.snapshots) {
+        for (int i = 0; i < players && i < snapshot.tankCount; ++i) {
+            const velkor::net::TankState& tank = snapshot.tanks[i];
+            if (!tank.dead) {
+                speeds.push_back(glm::length(glm::vec2(tank.velocity.x, tank.velocity.z)));
+            }
+        }
+    }
+    return velkor::bench::summarize(speeds);
+}
+
 int runAll(const Options& options) {
     const velkor::bench::MatchRecording recording = recordQuietly(options);
     std::cout << "MATCH players=" << options.players << " tanks=" << options.tanks << " seconds=" << options.seconds
               << " lead_in=" << options.leadIn << " events=" << recording.events.size() << eventCounts(recording)
-              << " kills=" << recording.kills << std::endl;
+              << " kills=" << recording.kills << " "
+              << velkor::bench::summaryFields("speed_m_per_s", tankSpeeds(recording, options.players)) << std::endl;
     velkor::bench::EnetLibrary library;
     for (const Condition& condition : options.conditions) {
         for (int rate : options.rates) {

@@ -12,6 +12,8 @@ namespace velkor::net {
 
 class ByteWriter {
 public:
+    // Room for `size` bytes before the buffer grows.
+    void reserve(std::size_t size) { bytes_.reserve(size); }
     void u8(std::uint8_t value);
     void u16(std::uint16_t value);
     void u32(std::uint32_t value);

@@ -43,6 +43,7 @@ void encodeInput(ByteWriter& out, const InputMessage& message) {
     const std::uint8_t players = std::min<std::uint8_t>(message.playerCount, maxLocalPlayers);
     const std::uint8_t frames = std::min<std::uint8_t>(message.frameCount, maxInputTicks);
     out.u32(message.tick);
+    out.u8(message.viewDelay);
     out.u8(players);
     out.u8(frames);
     for (std::uint8_t frame = 0; frame < frames; ++frame) {
@@ -54,6 +55,7 @@ void encodeInput(ByteWriter& out, const InputMessage& message) {
 
 DecodeError decodeInput(ByteReader& in, InputMessage& message) {
     message.tick = in.u32();
+    message.viewDelay = in.u8();
     message.playerCount = in.u8();
     message.frameCount = in.u8();
     if (in.failed()) {

@@ -171,6 +171,7 @@ const char* describe(DecodeError error) {
 
 std::vector<std::uint8_t> encodeMessage(const Message& message) {
     ByteWriter out;
+    out.reserve(maxMessageBytes);
     std::visit(
         [&out](const auto& body) {
             out.u8(static_cast<std::uint8_t>(typeOf<std::decay_t<decltype(body)>>()));

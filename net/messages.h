@@ -67,9 +67,11 @@ struct InputFrame {
 };
 
 // The controls of a machine's local players for the newest tick and the ticks before it:
-// frames[i] belongs to tick `tick - i`.
+// frames[i] belongs to tick `tick - i`. `viewDelay` says how many ticks before `tick` the
+// other tanks stood where this machine showed them: the host looks at a shot's target there.
 struct InputMessage {
     std::uint32_t tick = 0;
+    std::uint8_t viewDelay = 0;
     std::uint8_t playerCount = 1;
     std::uint8_t frameCount = 1;
     std::array<InputFrame, maxInputTicks> frames{};

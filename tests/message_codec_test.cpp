@@ -91,6 +91,7 @@ EventBatch sampleEvents() {
 InputMessage sampleInput() {
     InputMessage input;
     input.tick = 777;
+    input.viewDelay = 9;
     input.playerCount = 4;
     input.frameCount = 4;
     for (int frame = 0; frame < 4; ++frame) {
@@ -183,6 +184,7 @@ TEST(MessageCodec, OtherMessagesRoundTrip) {
     const InputMessage sentInput = sampleInput();
     const InputMessage input = decodeOk<InputMessage>(encodeMessage(sentInput));
     EXPECT_EQ(input.tick, 777u);
+    EXPECT_EQ(input.viewDelay, 9);
     ASSERT_EQ(input.playerCount, 4);
     ASSERT_EQ(input.frameCount, 4);
     for (int frame = 0; frame < 4; ++frame) {
@@ -226,7 +228,7 @@ TEST(MessageCodec, SnapshotSizeIsHeaderPlusTanksPlusItems) {
                 << tanks << " tanks, " << items << " items";
         }
     }
-    EXPECT_EQ(encodeMessage(sampleInput()).size(), 7u + 4 * 4 * 7);
+    EXPECT_EQ(encodeMessage(sampleInput()).size(), 8u + 4 * 4 * 7);
     EXPECT_EQ(encodeMessage(sampleEvents()).size(), 6u + 2 * 11 + 4 + 4 + 5 + 4 + 4 + 3 + 2);
 }
 
@@ -306,10 +308,10 @@ TEST(MessageCodec, ForgedFieldsAreRejectedWithTheirReason) {
         {"spawn point 4", events, firstEventAt + 35 + 3, 4, DecodeError::BadIndex},
         {"sound 13", events, firstEventAt + 39 + 3, 13, DecodeError::BadEnum},
         {"winner slot 200", events, firstEventAt + 43 + 2, 200, DecodeError::BadIndex},
-        {"five local players", sampleInput(), 5, 5, DecodeError::BadCount},
-        {"five input frames", sampleInput(), 6, 5, DecodeError::BadCount},
-        {"unknown button bit", sampleInput(), 7 + 6, 4, DecodeError::BadValue},
-        {"steer -128", sampleInput(), 7 + 1, 0x80, DecodeError::BadValue},
+        {"five local players", sampleInput(), 6, 5, DecodeError::BadCount},
+        {"five input frames", sampleInput(), 7, 5, DecodeError::BadCount},
+        {"unknown button bit", sampleInput(), 8 + 6, 4, DecodeError::BadValue},
+        {"steer -128", sampleInput(), 8 + 1, 0x80, DecodeError::BadValue},
         {"hello without players", sampleHello(), 11, 0, DecodeError::BadCount},
         {"welcome slot twice", sampleWelcome(), 13, 7, DecodeError::BadIndex},
         {"welcome slot 9", sampleWelcome(), 14, 9, DecodeError::BadIndex},

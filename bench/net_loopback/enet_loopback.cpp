@@ -21,6 +21,9 @@ HostHandle createLoopbackHost(std::size_t peers) {
     if (!host) {
         throw std::runtime_error("no ENet host on 127.0.0.1");
     }
+    // ENet would otherwise gather fragments of a packet of up to 32 MB for a peer.
+    host->maximumPacketSize = net::maxMessageBytes;
+    host->maximumWaitingData = 16 * net::maxMessageBytes;
     return host;
 }
 

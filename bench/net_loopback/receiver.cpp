@@ -112,6 +112,8 @@ void frame(Receiver& receiver, std::uint32_t tick, Clock::time_point now) {
     }
     net::InputMessage input;
     input.tick = tick;
+    // Remote tanks are shown two snapshot intervals in the past.
+    input.viewDelay = static_cast<std::uint8_t>(2 * ticksPerSecond / receiver.options.snapshotRate);
     input.frameCount = static_cast<std::uint8_t>(std::min<std::uint32_t>(net::maxInputTicks, tick + 1));
     for (int i = 0; i < input.frameCount; ++i) {
         input.frames[i].players[0] = {0.8f, static_cast<float>(std::sin(0.01 * (tick - i))), 0.3f, 0.02f, true, false};
