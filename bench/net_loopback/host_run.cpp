@@ -4,6 +4,7 @@
 #include "bench/net_loopback/enet_loopback.h"
 #include "bench/net_loopback/statistics.h"
 #include "net/message_codec.h"
+#include "net/peer_guard.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -32,22 +33,30 @@ struct HostTally {
 };
 
 struct Session {
+    explicit Session(HostHandle handle) : host(std::move(handle)) {}
+
     HostHandle host;
     ENetPeer* peer = nullptr;
     HostTally tally;
+    net::PeerGuard guard;
+    Clock::time_point opened = Clock::now();
+    std::uint32_t tick = 0;
 };
 
-// An input message moves the host's answer on; anything that does not decode ends the peer.
+// Every message passes the peer guard as on a real host: an input moves the host's answer on,
+// anything the guard drops ends the peer.
 void takeMessage(Session& session, const ENetEvent& event) {
     const Clock::time_point start = Clock::now();
-    const net::DecodeResult result = net::decodeMessage({event.packet->data, event.packet->dataLength});
-    if (!result.ok()) {
-        std::cerr << "peer dropped: " << net::describe(result.error) << std::endl;
+    const double now = std::chrono::duration<double>(start - session.opened).count();
+    const net::Admission admission =
+        session.guard.admit({event.packet->data, event.packet->dataLength}, now, session.tick);
+    if (admission.verdict == net::Verdict::Drop) {
+        std::cerr << "peer dropped: " << admission.reason << std::endl;
         enet_peer_disconnect(event.peer, 0);
         session.tally.dropped = true;
         return;
     }
-    if (const auto* input = std::get_if<net::InputMessage>(&result.message)) {
+    if (const auto* input = std::get_if<net::InputMessage>(&admission.message)) {
         session.tally.inputDecodeUs.push_back(microseconds(Clock::now() - start));
         session.tally.lastInputTick = std::max(session.tally.lastInputTick, input->tick);
         ++session.tally.inputs;
@@ -148,7 +157,7 @@ std::string fieldsOf(const std::string& output) {
 }  // namespace
 
 std::string runHost(const MatchRecording& recording, const RunConfig& config) {
-    Session session{createLoopbackHost(1), nullptr, {}};
+    Session session{createLoopbackHost(1)};
     const auto text = [](auto value) {
         std::ostringstream out;
         out << value;
@@ -167,6 +176,7 @@ std::string runHost(const MatchRecording& recording, const RunConfig& config) {
     std::size_t nextEvent = 0;
     for (std::uint32_t tick = 0; tick < ticks && session.peer != nullptr; ++tick) {
         serve(session, start + tick * tickDuration);
+        session.tick = tick;
         if (tick % step == 0 && session.peer != nullptr) {
             sendEvents(session, recording, nextEvent, tick);
             sendSnapshot(session, recording, tick);
