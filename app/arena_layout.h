@@ -11,6 +11,11 @@
 
 namespace velkor {
 
+// The ground: its height image, its width and depth, and its greatest height (metres).
+constexpr const char* arenaHeightImage = "content/heightmap.png";
+constexpr float arenaTerrainSize = 430.0f;
+constexpr float arenaTerrainHeight = 20.0f;
+
 // The four spawn transforms in registration order (corners, each facing the centre).
 std::array<glm::mat4, 4> spawnTransforms();
 

@@ -1,5 +1,6 @@
 #include "app/game_loop.h"
 
+#include "app/bot_roster.h"
 #include "app/command_line.h"
 #include "app/demo_script.h"
 #include "app/fatal.h"
@@ -142,6 +143,29 @@ void detectPlayers() {
     }
 }
 
+// A bad option or value: its line and the usage, then the fatal path.
+[[noreturn]] void exitWithUsage(const std::string& error, bool terminateGlfw) {
+    std::string usage = launchUsage();
+    usage.pop_back();
+    fatalExit(FatalStream::Error, error + "\n" + usage, terminateGlfw);
+}
+
+// Bots join a match once the players are known; the demo has its own tanks.
+void joinBots() {
+    botCount = 0;
+    if (launchOptions.bots == 0) {
+        return;
+    }
+    if (demoMode) {
+        std::cout << "The demo plays without computer tanks: --bots ignored." << std::endl;
+        return;
+    }
+    if (const auto error = botCountError(playerCount, launchOptions.bots)) {
+        exitWithUsage(*error, true);
+    }
+    botCount = launchOptions.bots;
+}
+
 void readInput() {
     if (demoMode) {
         runDueEvents(gameClock->time);
@@ -273,9 +297,7 @@ int runGame(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const ParsedLaunchOptions parsed = parseLaunchOptions(args);
     if (parsed.error) {
-        std::string usage = launchUsage();
-        usage.pop_back();
-        fatalExit(FatalStream::Error, *parsed.error + "\n" + usage);
+        exitWithUsage(*parsed.error, false);
     }
     if (parsed.options.help || parsed.options.version) {
         std::cout << (parsed.options.help ? launchUsage() : std::string("Velkor ") + gameVersion + "\n") << std::flush;
@@ -300,7 +322,12 @@ int runGame(int argc, char** argv) {
     setUpCursor();
     previousFrameTime = glfwGetTime();
     detectPlayers();
+    joinBots();
     std::cout << "Game starting with " << playerCount << " Players" << std::endl;
+    if (botCount > 0) {
+        std::cout << "Computer tanks: " << botCount << " (" << difficultyName(launchOptions.difficulty) << ")"
+                  << std::endl;
+    }
     updateViewportSize();
     // The encoder starts before the long set-up, so a missing one is told at once.
     startRecording();

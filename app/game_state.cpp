@@ -7,6 +7,7 @@ int windowHeight = 768;
 int viewportWidth = 1024;
 int viewportHeight = 768;
 int playerCount = 1;
+int botCount = 0;
 bool demoMode = false;
 bool gamepadMode = false;
 bool matchRunning = true;
@@ -38,6 +39,7 @@ void resetGameState() {
     windowWidth = 1024;
     windowHeight = 768;
     playerCount = 1;
+    botCount = 0;
     demoMode = false;
     gamepadMode = false;
     matchRunning = true;

@@ -63,6 +63,8 @@ extern int windowHeight;
 extern int viewportWidth;
 extern int viewportHeight;
 extern int playerCount;
+// Computer-driven tanks; their slots follow the players' (no camera, no overlay).
+extern int botCount;
 extern bool demoMode;
 extern bool gamepadMode;
 extern bool matchRunning;
@@ -84,6 +86,11 @@ ViewportSize viewportSizeFor(int windowWidth, int windowHeight, int playerCount)
 
 // Applies the rule above to the globals.
 void updateViewportSize();
+
+// Slots that hold a tank in a match: the players' and then the bots'.
+inline int tankSlotCount() {
+    return playerCount + botCount;
+}
 
 // Puts every global back to its start value (used by tests and at start-up).
 void resetGameState();

@@ -105,7 +105,7 @@ void toggleSwitch(int key) {
 }
 
 void toggleHeadlights() {
-    for (int slot = 0; slot < playerCount; ++slot) {
+    for (int slot = 0; slot < tankSlotCount(); ++slot) {
         scene::Tank* tank = players[slot].tank;
         if (tank == nullptr) {
             continue;

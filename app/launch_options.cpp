@@ -109,6 +109,8 @@ std::optional<std::string> applyRecordSeconds(LaunchOptions& options, const std:
     return std::nullopt;
 }
 
+constexpr std::array<const char*, 3> difficultyWords = {"easy", "normal", "hard"};
+
 const std::vector<OptionRow>& optionTable() {
     static const std::vector<OptionRow> rows = {
         {"help", nullptr, "print this text and end", flag(&LaunchOptions::help)},
@@ -121,7 +123,7 @@ const std::vector<OptionRow>& optionTable() {
         {"bots", "0-3", "computer tanks added to a match (players plus bots at most 4)",
          intIn("bots", 0, 3, &LaunchOptions::bots)},
         {"difficulty", "easy|normal|hard", "how well the computer tanks play (default normal)",
-         oneOf<Difficulty, 3>("difficulty", {"easy", "normal", "hard"}, &LaunchOptions::difficulty)},
+         oneOf<Difficulty, 3>("difficulty", difficultyWords, &LaunchOptions::difficulty)},
         {"quality", "low|medium|high|ultra", "effects and render scale preset (default ultra)",
          oneOf<QualityLevel, 4>("quality", {"low", "medium", "high", "ultra"}, &LaunchOptions::quality)},
         {"render-scale", "0.25-1.0", "draw the scene at this share of the window's size", applyRenderScale},
@@ -182,6 +184,10 @@ ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
         }
     }
     return result;
+}
+
+const char* difficultyName(Difficulty difficulty) {
+    return difficultyWords[static_cast<std::size_t>(difficulty)];
 }
 
 std::string launchUsage() {

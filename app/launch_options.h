@@ -39,6 +39,9 @@ struct ParsedLaunchOptions {
 // are both accepted; an argument that starts with "--" and names no option is an error.
 ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args);
 
+// The word the option takes for a difficulty ("normal").
+const char* difficultyName(Difficulty difficulty);
+
 // The full usage: the argument table and every option, one per line.
 std::string launchUsage();
 

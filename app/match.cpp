@@ -29,7 +29,7 @@ void reportCulledMeshes() {
 
 // Cuts every drive and shows each player whether they won.
 void endMatch() {
-    for (int slot = 0; slot < playerCount; ++slot) {
+    for (int slot = 0; slot < tankSlotCount(); ++slot) {
         PlayerState& player = players[slot];
         if (player.tank != nullptr) {
             player.tank->steering = 0.0f;
@@ -45,7 +45,7 @@ void endMatch() {
 }
 
 void updatePlayers(float dt) {
-    for (int slot = 0; slot < playerCount; ++slot) {
+    for (int slot = 0; slot < tankSlotCount(); ++slot) {
         players[slot].invertToggleCooldown -= dt;
         if (isWinningScore(players[slot].score)) {
             endMatch();
@@ -75,7 +75,7 @@ void updateFrame(float dt) {
 }
 
 void restartMatch() {
-    for (int slot = 0; slot < playerCount; ++slot) {
+    for (int slot = 0; slot < tankSlotCount(); ++slot) {
         PlayerState& player = players[slot];
         if (player.tank == nullptr) {
             continue;

@@ -1,6 +1,7 @@
 #include "app/world_setup.h"
 
 #include "app/arena_layout.h"
+#include "app/bot_roster.h"
 #include "app/demo_scene.h"
 #include "app/game_state.h"
 #include "app/input.h"
@@ -8,6 +9,7 @@
 #include "app/player_overlay.h"
 #include "app/render_resources.h"
 #include "app/window_size.h"
+#include "game/bot_tank.h"
 #include "game/item.h"
 #include "game/player_tank.h"
 #include "physics/bullet_physics.h"
@@ -44,8 +46,8 @@ btDiscreteDynamicsWorld* physicsWorld() {
 }
 
 void addTerrain() {
-    sceneRoot->addChild(new scene::Heightmap(identity, mainProgram, "content/heightmap.png", 100.0f, 430.0f, 20.0f,
-                                             430.0f, physicsWorld()));
+    sceneRoot->addChild(new scene::Heightmap(identity, mainProgram, arenaHeightImage, 100.0f, arenaTerrainSize,
+                                             arenaTerrainHeight, arenaTerrainSize, physicsWorld()));
 }
 
 void addPlayerCamera(PlayerState& player, const glm::mat4& projection, WindowSize window) {
@@ -67,11 +69,13 @@ void addSigns(std::mt19937& rng) {
     }
 }
 
-// A new tank has no kind yet, so its first kind plays no sound.
-void addPlayerTank(PlayerState& player, std::mt19937& rng) {
+// Builds a tank with `build` at the farthest spawn point and enters it in the match. A new tank
+// has no kind yet, so its first kind plays no sound. Bots have no camera to carry.
+template <typename Build>
+void addTank(PlayerState& player, std::mt19937& rng, Build build) {
     glm::mat4 spawn(1.0f);
     Util::gameMapUtil->farthestSpawnPoint(spawn);
-    auto* tank = new scene::PlayerTank(spawn, physicsWorld(), "content/tank_chasis.obj", &player);
+    scene::Tank* tank = build(spawn);
     player.tank = tank;
     tank->setMapUtil();
     tank->startEngineSound();
@@ -79,7 +83,20 @@ void addPlayerTank(PlayerState& player, std::mt19937& rng) {
     tank->rng = rng;
     Util::gameMapUtil->addTank(tank);
     sceneRoot->addChild(tank);
-    tank->addChild(player.camera);
+    if (player.camera != nullptr) {
+        tank->addChild(player.camera);
+    }
+}
+
+void addPlayerTank(PlayerState& player, std::mt19937& rng) {
+    addTank(player, rng, [&](const glm::mat4& spawn) {
+        return new scene::PlayerTank(spawn, physicsWorld(), "content/tank_chasis.obj", &player);
+    });
+}
+
+void addBotTank(int index, std::mt19937& rng) {
+    PlayerState& slot = players[playerCount + index];
+    addTank(slot, rng, [&](const glm::mat4& spawn) { return makeBotTank(spawn, physicsWorld(), slot, index, rng); });
 }
 
 void addItemPool() {
@@ -136,6 +153,9 @@ void buildWorld() {
         for (int slot = 0; slot < playerCount; ++slot) {
             addPlayerTank(players[slot], rng);
         }
+        for (int bot = 0; bot < botCount; ++bot) {
+            addBotTank(bot, rng);
+        }
     }
     addItemPool();
     placeFirstItems();
@@ -168,6 +188,7 @@ void releaseWorld() {
     gameClock = nullptr;
     delete physics;
     physics = nullptr;
+    releaseBotTerrain();
 }
 
 }  // namespace velkor

@@ -1,0 +1,55 @@
+#include "app/bot_roster.h"
+
+#include "app/arena_layout.h"
+#include "app/fatal.h"
+#include "app/game_state.h"
+#include "app/launch_options.h"
+#include "game/bot_tank.h"
+#include "scene/height_samples.h"
+
+#include <memory>
+
+namespace velkor {
+namespace {
+
+std::unique_ptr<scene::BotTerrain> sharedTerrain;
+
+const scene::BotTerrain* botTerrain() {
+    if (!sharedTerrain) {
+        const std::optional<scene::HeightSamples> samples = scene::loadHeightSamples(arenaHeightImage);
+        if (!samples) {
+            fatalExit(FatalStream::Error, std::string("ERROR: Could not read ") + arenaHeightImage + ".", true);
+        }
+        sharedTerrain = std::make_unique<scene::BotTerrain>(
+            scene::botTerrainFrom(*samples, arenaTerrainSize, arenaTerrainHeight, arenaTerrainSize));
+    }
+    return sharedTerrain.get();
+}
+
+}  // namespace
+
+std::optional<std::string> botCountError(int players, int bots) {
+    if (players + bots <= maxPlayers) {
+        return std::nullopt;
+    }
+    return "Error: --bots " + std::to_string(bots) + ": with " + std::to_string(players) +
+           (players == 1 ? " player" : " players") + " at most " + std::to_string(maxPlayers - players) +
+           " computer tanks fit (players plus bots at most " + std::to_string(maxPlayers) + ").";
+}
+
+std::string botCallSign(int index) {
+    return "Bot " + std::to_string(index + 1);
+}
+
+scene::BotTank* makeBotTank(const glm::mat4& spawn, btDiscreteDynamicsWorld* world, PlayerState& player, int index,
+                            std::mt19937& rng) {
+    const scene::BotSkill skill = scene::botSkillFor(launchOptions.difficulty);
+    return new scene::BotTank(spawn, world, "content/tank_chasis.obj", &player, botCallSign(index),
+                              scene::BotBrain(skill, static_cast<std::uint32_t>(rng())), botTerrain());
+}
+
+void releaseBotTerrain() {
+    sharedTerrain.reset();
+}
+
+}  // namespace velkor

@@ -1,0 +1,79 @@
+#include "game/bot_brain.h"
+
+#include "game/bot_aim.h"
+
+namespace velkor::scene {
+namespace {
+
+// Roam points lie within this half size, and count as reached this close.
+constexpr float roamHalfSize = 110.0f;
+constexpr float roamReached = 15.0f;
+
+}  // namespace
+
+BotBrain::BotBrain(BotSkill skill, std::uint32_t seed)
+    : skill_(skill), rng_(seed), sinceDecision_(skill.decisionInterval), sinceAim_(skill.aimInterval) {
+    roamPoint_ = drawRoamPoint();
+}
+
+glm::vec3 BotBrain::drawRoamPoint() {
+    std::uniform_real_distribution<float> coordinate(-roamHalfSize, roamHalfSize);
+    const float x = coordinate(rng_);
+    return {x, 0.0f, coordinate(rng_)};
+}
+
+BotCommands BotBrain::think(const BotSnapshot& snapshot, float dt) {
+    rethinkGoal(snapshot, dt);
+    const DriveCommand driving = drive(snapshot, dt);
+    BotCommands commands;
+    commands.throttle = driving.throttle;
+    commands.steer = driving.steer;
+    commands.aimPoint = aim(snapshot, dt);
+    commands.fire = targetHeldFor_ >= skill_.reactionTime && shouldFire(snapshot);
+    return commands;
+}
+
+void BotBrain::rethinkGoal(const BotSnapshot& snapshot, float dt) {
+    sinceDecision_ += dt;
+    if (sinceDecision_ < skill_.decisionInterval) {
+        return;
+    }
+    sinceDecision_ = 0.0f;
+    if (glm::length(glm::vec2(roamPoint_.x - snapshot.self.position.x, roamPoint_.z - snapshot.self.position.z)) <
+        roamReached) {
+        roamPoint_ = drawRoamPoint();
+    }
+    goal_ = chooseGoal(snapshot, roamPoint_);
+}
+
+DriveCommand BotBrain::drive(const BotSnapshot& snapshot, float dt) {
+    stuck_ = watchProgress(stuck_, snapshot.self.position, true, dt);
+    const DriveCommand wanted = stuck_.escapeLeft > 0.0f ? escapeDrive(stuck_, snapshot.self)
+                                                         : driveTowards(snapshot.self, goal_.destination, snapshot.terrain);
+    return keepInsideArena(snapshot.self, wanted);
+}
+
+std::optional<glm::vec3> BotBrain::aim(const BotSnapshot& snapshot, float dt) {
+    targetHeldFor_ += dt;
+    sinceAim_ += dt;
+    if (sinceAim_ < skill_.aimInterval) {
+        return aimPoint_;
+    }
+    sinceAim_ = 0.0f;
+    const int target = aimTarget(snapshot, goal_.kind == BotGoalKind::Hunt ? goal_.rival : -1);
+    if (target != target_) {
+        target_ = target;
+        targetHeldFor_ = 0.0f;
+    }
+    if (target < 0) {
+        aimPoint_.reset();
+        return aimPoint_;
+    }
+    const BotRival& rival = snapshot.rivals[static_cast<std::size_t>(target)];
+    const glm::vec3 ahead = leadPoint(rival.position, rival.velocity, skill_.aimInterval);
+    aimPoint_ = aimWithError(snapshot.self.position, ahead, drawAimError(rng_, skill_.aimSpread),
+                             drawAimError(rng_, 0.5f * skill_.aimSpread));
+    return aimPoint_;
+}
+
+}  // namespace velkor::scene

@@ -1,0 +1,19 @@
+#include "game/bot_skill.h"
+
+#include "app/launch_options.h"
+
+namespace velkor::scene {
+
+BotSkill botSkillFor(Difficulty difficulty) {
+    switch (difficulty) {
+    case Difficulty::Easy:
+        return {0.6f, 0.3f, 1.0f, 0.05f};
+    case Difficulty::Hard:
+        return {0.2f, 0.1f, 0.2f, 0.008f};
+    case Difficulty::Normal:
+    default:
+        return {0.35f, 0.15f, 0.5f, 0.02f};
+    }
+}
+
+}  // namespace velkor::scene

@@ -1,0 +1,127 @@
+#include "game/bot_tank.h"
+
+#include "app/game_state.h"
+#include "app/render_resources.h"
+#include "game/aiming.h"
+#include "game/item.h"
+#include "game/tank_barrel.h"
+#include "game/tank_turret.h"
+#include "physics/game_map_util.h"
+
+#include <iostream>
+#include <utility>
+
+namespace velkor::scene {
+namespace {
+
+glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+}  // namespace
+
+BotTank::BotTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* world, const std::string& chassisModelPath,
+                 PlayerState* player, std::string callSign, BotBrain brain, const BotTerrain* terrain)
+    : Tank(spawnTransform, mainProgram, sharedShadowPrograms(), particleUpdateProgram, particleRenderProgram, world,
+           chassisModelPath, player),
+      callSign(std::move(callSign)),
+      brain(std::move(brain)),
+      terrain(terrain) {}
+
+void BotTank::update(float dt) {
+    if (!dead) {
+        if (matchRunning) {
+            apply(brain.think(look(), dt));
+        } else {
+            engineForce = 0.0f;
+            steering = 0.0f;
+        }
+    }
+    Tank::update(dt);
+    reportScore();
+}
+
+BotSnapshot BotTank::look() {
+    // The items are the scene root's; they exist once the world is built.
+    if (items_.empty() && parent != nullptr) {
+        for (const auto& child : parent->children) {
+            if (auto* item = dynamic_cast<Item*>(child.get())) {
+                items_.push_back(item);
+            }
+        }
+    }
+    BotSnapshot snapshot;
+    snapshot.terrain = terrain;
+    snapshot.self = {worldPosition(), glm::normalize(glm::vec3(worldMatrix[0])),
+                     toGlm(chassisBody->getLinearVelocity()), kind, std::max(0.0f, reloadTime - timeSinceShot)};
+    std::vector<Tank*> rivals;
+    if (mapUtil != nullptr) {
+        for (Tank* tank : mapUtil->tanks) {
+            if (tank != this) {
+                rivals.push_back(tank);
+                snapshot.rivals.push_back({tank->worldPosition(), toGlm(tank->chassisBody->getLinearVelocity()),
+                                           tank->kind, !tank->dead});
+            }
+        }
+    }
+    for (const Item* item : items_) {
+        if (!item->hidden && !item->taken) {
+            snapshot.items.push_back({item->worldPosition(), item->kind});
+        }
+    }
+    if (snapshot.self.reloadLeft <= 0.0f) {
+        snapshot.barrelHit = rivalInLineOfFire(rivals);
+    }
+    return snapshot;
+}
+
+// The same ray a shot takes: the first thing along the barrel.
+std::optional<int> BotTank::rivalInLineOfFire(const std::vector<Tank*>& rivals) const {
+    if (world == nullptr) {
+        return std::nullopt;
+    }
+    const auto [from, to] = shotRay();
+    const btVector3 start(from.x, from.y, from.z);
+    const btVector3 end(to.x, to.y, to.z);
+    btCollisionWorld::ClosestRayResultCallback hit(start, end);
+    world->rayTest(start, end, hit);
+    if (!hit.hasHit()) {
+        return std::nullopt;
+    }
+    auto* node = static_cast<SceneObject*>(hit.m_collisionObject->getUserPointer());
+    for (std::size_t i = 0; i < rivals.size(); ++i) {
+        if (node == rivals[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+void BotTank::apply(const BotCommands& commands) {
+    engineForce = commands.throttle >= 0.0f ? commands.throttle * maxForwardForce : commands.throttle * maxReverseForce;
+    steering = commands.steer * steeringFactor;
+    if (commands.fire) {
+        fireRequested = true;
+    }
+    if (!commands.aimPoint) {
+        return;
+    }
+    if (const auto angle = turretAngleTowards(worldMatrix, *commands.aimPoint)) {
+        turret->targetAngle = *angle;
+    }
+    if (const auto pitch = barrelPitchTowards(turret->worldMatrix, barrel->worldPosition(), *commands.aimPoint)) {
+        barrel->targetPitch = *pitch;
+    }
+}
+
+void BotTank::reportScore() {
+    if (player == nullptr) {
+        return;
+    }
+    if (player->score > lastScore_) {
+        std::cout << callSign << " scores: " << player->score << std::endl;
+    }
+    lastScore_ = player->score;
+}
+
+}  // namespace velkor::scene
