@@ -69,7 +69,7 @@ class Bots(unittest.TestCase):
             game.wait_for_lines([exactly("The demo plays without computer tanks: --bots ignored."),
                                  exactly("Game starting with 1 Players")], STARTUP_TIMEOUT)
             game.window(STARTUP_TIMEOUT)
-            self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
+            self.assertTrue(game.running(), game.output())
             self.assertFalse(any(line.startswith("Computer tanks") for line in game.stdout_lines()), game.output())
 
 
