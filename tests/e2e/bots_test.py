@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from frame_counting import show_frame_times  # noqa: E402
+from frame_counting import show_frame_times, wait_frames  # noqa: E402
 from play_support import (LINE_TIMEOUT, STARTUP_TIMEOUT, difference, exactly, halves, loud_moments,  # noqa: E402
                           shots_folder, spread)
 from velkor_harness import Game, Pad  # noqa: E402
@@ -48,6 +48,7 @@ class Bots(unittest.TestCase):
             game.wait_for_lines([exactly("Game starting with 2 Players"), exactly("Computer tanks: 2 (hard)")],
                                 STARTUP_TIMEOUT)
             show_frame_times(game, STARTUP_TIMEOUT)
+            wait_frames(game, 3, LINE_TIMEOUT)
             views = halves(game.screenshot(os.path.join(shots, "two.png")), WIDTH, HEIGHT,
                            os.path.join(shots, "two"))
             for view in views:
