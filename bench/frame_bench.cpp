@@ -3,8 +3,8 @@
 // pass, the CPU time of the frame update and the physics step, and the peak resident memory.
 // One configuration per run (players or the demo); scripts/bench.sh runs them all.
 //
-//   frame_bench [--players N | --demo] [--frames N] [--warmup N] [--clock gl|finish]
-//               [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
+//   frame_bench [--players N | --demo] [--size WIDTHxHEIGHT] [--frames N] [--warmup N]
+//               [--clock gl|finish] [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
 //   frame_bench [--players N | --demo] --views FOLDER [--reference FOLDER]
 //
 // Run under Xvfb from the build folder (it reads shaders/ and content/ there), with
@@ -13,7 +13,9 @@
 // match. Every frame advances the game by the same time step (--dt, 1/60 s unless given), so
 // the game and physics do the work of a game running at that rate whatever this machine
 // manages. --fixed-world pins the calendar time that seeds the world's random choices, so two
-// builds draw the same scene (for screenshots that compare them).
+// builds draw the same scene (for screenshots that compare them). --size sets the window
+// (1024x768 unless given); a small window such as 320x240 leaves mostly the cost that does not
+// grow with the pixels: vertices, draws and state changes.
 //
 // --views renders the reference views instead of timing frames: the fixed world is played to a
 // fixed moment, then drawn once with every effect on and once with each of the shadow, normal
@@ -86,8 +88,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using velkor::renderPassCount;
 
-constexpr int windowWidth = 1024;
-constexpr int windowHeight = 768;
+// The window's size (--size).
+int windowWidth = 1024;
+int windowHeight = 768;
 constexpr std::time_t fixedWorldTime = 1700000000;
 
 struct Options {
@@ -104,6 +107,15 @@ struct Options {
     std::string reference;
 };
 
+// "1p", "4p", "demo", with the window's size when it is not the usual one ("1p@320x240").
+std::string configurationName(const Options& options) {
+    std::string name = options.demo ? "demo" : std::to_string(options.players) + "p";
+    if (windowWidth != 1024 || windowHeight != 768) {
+        name += "@" + std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
+    }
+    return name;
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -111,6 +123,11 @@ Options parseOptions(int argc, char** argv) {
         const auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (arg == "--players") {
             options.players = std::clamp(std::atoi(next().c_str()), 1, 4);
+        } else if (arg == "--size") {
+            const std::string size = next();
+            const std::size_t cross = size.find('x');
+            windowWidth = std::max(16, std::atoi(size.c_str()));
+            windowHeight = cross == std::string::npos ? windowWidth * 3 / 4 : std::max(16, std::atoi(size.c_str() + cross + 1));
         } else if (arg == "--demo") {
             options.demo = true;
         } else if (arg == "--frames") {
@@ -440,7 +457,7 @@ double switchEffect(const std::optional<velkor::GrayImage>& view, const std::opt
 // scale (ssim); when the reference folder also holds the full colour pictures, the similarity
 // at full resolution (ssim_full) is reported too, which is stricter about fine detail.
 std::vector<std::string> renderReferenceViews(GLFWwindow* window, const Options& options) {
-    const std::string configuration = options.demo ? "demo" : std::to_string(options.players) + "p";
+    const std::string configuration = configurationName(options);
     playToViewMoment(window, options);
     std::vector<std::string> lines;
     std::optional<velkor::GrayImage> currentAll;
@@ -532,7 +549,7 @@ void report(const Options& options, const StartupSteps& startup, const Measureme
             const std::string& loadBefore) {
     const std::vector<FrameSample>& samples = measurement.samples;
     const velkor::MemoryCensus& memory = measurement.memory;
-    const std::string configuration = options.demo ? "demo" : std::to_string(options.players) + "p";
+    const std::string configuration = configurationName(options);
     const bool finishClock = options.clock == velkor::PassClock::WallWithFinish;
     std::vector<double> frameTimes;
     for (const FrameSample& sample : samples) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the frame benchmark and runs it headless (Xvfb, Mesa's software OpenGL, OpenAL
-# Soft's null output) at 1024 x 768 for one to four players and the demo, each in a fresh
-# process and each twice (GL timer queries, then glFinish around every pass), then prints the
+# Soft's null output) at 1024 x 768 for one to four players and the demo, and in a 320 x 240
+# window (nearly all of whose frame is the cost that does not grow with the pixels) for one and
+# four players, each in a fresh process and each twice (GL timer queries, then glFinish around every pass), then prints the
 # tables of the README's performance section. The world is the same on every run.
 #   VELKOR_BENCH_FRAMES  measured frames per run (default 100)
 #   VELKOR_BENCH_WARMUP  frames before measuring (default 35: the shadow cache settles at 30)
@@ -21,7 +22,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 results="$(mktemp)"
 trap 'rm -f "$results"' EXIT
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-for config in "--players 1" "--players 2" "--players 3" "--players 4" "--demo"; do
+for config in "--players 1" "--players 2" "--players 3" "--players 4" "--demo" \
+    "--players 1 --size 320x240" "--players 4 --size 320x240"; do
     for clock in gl finish; do
         # shellcheck disable=SC2086
         xvfb-run -a -s "-screen 0 1280x1024x24" ./frame_bench $config --clock "$clock" \

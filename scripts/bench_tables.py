@@ -5,7 +5,7 @@ four as the last row of each table."""
 
 import sys
 
-CONFIGS = ["1p", "2p", "3p", "4p", "demo"]
+CONFIGS = ["1p", "2p", "3p", "4p", "demo", "1p@320x240", "4p@320x240"]
 FRAME_COLUMNS = [
     ("frames", "frames"),
     ("startup_s", "start-up s"),
@@ -68,10 +68,11 @@ def table(title, runs, clock, columns, suffix=""):
         run = runs.get((clock, config))
         if run:
             print(f"| {config} | " + " | ".join(number(run.get(field(key, suffix), "0")) for key, _ in columns) + " |")
-    one, four = runs.get((clock, "1p")), runs.get((clock, "4p"))
-    if one and four:
-        print("| 1p to 4p | " + " | ".join(growth(one.get(field(key, suffix), "0"), four.get(field(key, suffix), "0"))
-                                          for key, _ in columns) + " |")
+    for window in ["", "@320x240"]:
+        one, four = runs.get((clock, "1p" + window)), runs.get((clock, "4p" + window))
+        if one and four:
+            print(f"| 1p to 4p{window} | " + " | ".join(
+                growth(one.get(field(key, suffix), "0"), four.get(field(key, suffix), "0")) for key, _ in columns) + " |")
 
 
 def field(key, suffix):
@@ -81,7 +82,7 @@ def field(key, suffix):
 
 def main():
     runs = parse(sys.stdin)
-    table("Frame (1024 x 768; frame, update and physics are medians)", runs, "gl", FRAME_COLUMNS)
+    table("Frame (1024 x 768 unless the configuration names a window; frame, update and physics are medians)", runs, "gl", FRAME_COLUMNS)
     table("Memory (MB; GL and OpenAL storage by kind after the measured frames)", runs, "gl", MEMORY_COLUMNS)
     table("Render passes, GL timer queries (median ms per frame, all viewports)", runs, "gl", PASS_COLUMNS)
     table("Render passes, wall time with glFinish around each pass (median ms per frame)", runs, "finish",
