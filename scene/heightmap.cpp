@@ -10,6 +10,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -18,8 +19,10 @@ namespace velkor::scene {
 namespace {
 
 const std::string groundTexturePath = "content/ground12.jpg";
-// The ground is drawn in 16 x 16 blocks; the lit pass leaves out those outside the view.
-constexpr int chunksAcross = 16;
+// The ground is drawn in blocks of 16 x 16 cells; the lit pass leaves out those outside the
+// view and draws the others with every cell, every second, fourth, eighth or sixteenth sample.
+constexpr int cellsPerBlock = 16;
+constexpr int levelCount = 5;
 
 // Texture units of the lit program's samplers, as the terrain binds them.
 constexpr GLint diffuseUnit = 0;
@@ -33,6 +36,17 @@ void fillArrayBuffer(GLuint buffer, const std::vector<T>& values, GLuint locatio
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(location);
+}
+
+// The grid's values followed by those of the skirt vertices' sources.
+template <typename T>
+std::vector<T> withSkirts(const std::vector<T>& values, const std::vector<std::uint32_t>& skirtSources) {
+    std::vector<T> all = values;
+    all.reserve(values.size() + skirtSources.size());
+    for (const std::uint32_t source : skirtSources) {
+        all.push_back(values[source]);
+    }
+    return all;
 }
 
 void bindTexture(GLint unit, GLuint texture) {
@@ -69,7 +83,7 @@ Heightmap::Heightmap(const glm::mat4& localMatrix, ShaderProgram* program, const
     const TerrainGrid grid = buildTerrainGrid(heights, size);
     // The body reads its place from this terrain (its motion state) once, here.
     collision_ = std::make_unique<TerrainCollision>(grid.positions, grid.indices, this, this, world);
-    uploadMesh(grid);
+    uploadMesh(grid, heights.width, heights.height);
 }
 
 Heightmap::~Heightmap() = default;
@@ -86,48 +100,66 @@ void Heightmap::loadTextures() {
     applyTextureFilters();
 }
 
-void Heightmap::uploadMesh(const TerrainGrid& grid) {
+void Heightmap::uploadMesh(const TerrainGrid& grid, int width, int height) {
+    lod_ = buildTerrainLod(grid.positions, width, height, cellsPerBlock, levelCount);
     vertexArray_ = gl::genVertexArray();
     for (gl::Buffer& buffer : buffers_) {
         buffer = gl::genBuffer();
     }
+    // The skirt vertices follow the grid's: copies of edge vertices, lowered.
+    std::vector<glm::vec3> positions = withSkirts(grid.positions, lod_.skirtSources);
+    for (std::size_t i = grid.positions.size(); i < positions.size(); ++i) {
+        positions[i].y -= lod_.skirtDepth;
+    }
     glBindVertexArray(vertexArray_.get());
-    fillArrayBuffer(buffers_[0].get(), grid.positions, 0, 3);
-    fillArrayBuffer(buffers_[1].get(), grid.texCoords, 1, 2);
-    fillArrayBuffer(buffers_[2].get(), grid.normals, 2, 3);
-    fillArrayBuffer(buffers_[3].get(), grid.tangents, 3, 3);
-    fillArrayBuffer(buffers_[4].get(), grid.bitangents, 4, 3);
-    const ChunkedTriangles chunked = chunkTriangles(grid.positions, grid.indices, chunksAcross);
+    fillArrayBuffer(buffers_[0].get(), positions, 0, 3);
+    fillArrayBuffer(buffers_[1].get(), withSkirts(grid.texCoords, lod_.skirtSources), 1, 2);
+    fillArrayBuffer(buffers_[2].get(), withSkirts(grid.normals, lod_.skirtSources), 2, 3);
+    fillArrayBuffer(buffers_[3].get(), withSkirts(grid.tangents, lod_.skirtSources), 3, 3);
+    fillArrayBuffer(buffers_[4].get(), withSkirts(grid.bitangents, lod_.skirtSources), 4, 3);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[5].get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunked.indices.size() * sizeof(std::uint32_t)),
-                 chunked.indices.data(), GL_STATIC_DRAW);
-    indexCount_ = static_cast<GLsizei>(chunked.indices.size());
-    chunks_ = chunked.chunks;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(lod_.indices.size() * sizeof(std::uint32_t)),
+                 lod_.indices.data(), GL_STATIC_DRAW);
+    lod_.indices = {};
+    fullDetail_ = fullDetailRanges(lod_);
+    indexCount_ = 0;
+    for (const IndexRange& range : fullDetail_) {
+        indexCount_ += static_cast<GLsizei>(range.indexCount);
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void Heightmap::drawMesh() const {
+// All runs in one call: one validation of the GL state for the whole ground.
+void Heightmap::drawRanges(const std::vector<IndexRange>& ranges) const {
+    std::vector<GLsizei> counts;
+    std::vector<const void*> offsets;
+    counts.reserve(ranges.size());
+    offsets.reserve(ranges.size());
+    for (const IndexRange& range : ranges) {
+        counts.push_back(static_cast<GLsizei>(range.indexCount));
+        offsets.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) *
+                                                         sizeof(std::uint32_t)));
+    }
     glBindVertexArray(vertexArray_.get());
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                        static_cast<GLsizei>(ranges.size()));
     glBindVertexArray(0);
 }
 
-void Heightmap::drawVisibleChunks(const Camera* camera) const {
+void Heightmap::drawVisibleBlocks(const Camera* camera) const {
     if (camera == nullptr || !renderSettings.frustumCulling) {
-        drawMesh();
+        drawRanges(fullDetail_);
         return;
     }
-    glBindVertexArray(vertexArray_.get());
-    const glm::mat4 clipFromTerrain = camera->getProjection() * camera->getView() * worldMatrix;
-    const glm::vec3 eye = glm::vec3(glm::inverse(worldMatrix) * glm::vec4(camera->worldPosition(), 1.0f));
-    for (const IndexRange& range : visibleRanges(chunks_, clipFromTerrain, eye)) {
-        const auto offset = static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(offset));
-    }
-    glBindVertexArray(0);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    TerrainView view;
+    view.clipFromTerrain = camera->getProjection() * camera->getView() * worldMatrix;
+    view.eye = glm::vec3(glm::inverse(worldMatrix) * glm::vec4(camera->worldPosition(), 1.0f));
+    view.pixelsPerUnit = 0.5f * static_cast<float>(viewport[3]) * std::abs(camera->getProjection()[1][1]);
+    drawRanges(visibleRanges(lod_, view, LodSettings{}));
 }
 
 void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
@@ -147,7 +179,7 @@ void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
         bindTexture(bumpUnit, material.bumpTexture);
         bindTexture(bloomUnit, 0);
         glActiveTexture(GL_TEXTURE0);
-        drawVisibleChunks(camera);
+        drawVisibleBlocks(camera);
     }
     drawChildren(drawProgram, camera);
 }
@@ -157,7 +189,7 @@ void Heightmap::drawDepth(ShaderProgram* depthProgram) {
     // whole map.
     if (depthProgram == program && drawsShadowCaster(this, worldMatrix, std::numeric_limits<float>::infinity())) {
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
-        drawMesh();
+        drawRanges(fullDetail_);
     }
     drawChildrenDepth(depthProgram);
 }

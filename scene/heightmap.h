@@ -7,8 +7,8 @@
 #include "render/gl_handle.h"
 #include "scene/material.h"
 #include "scene/scene_object.h"
-#include "scene/terrain_chunks.h"
 #include "scene/terrain_grid.h"
+#include "scene/terrain_lod.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -44,16 +44,19 @@ public:
 
 private:
     void loadTextures();
-    void uploadMesh(const TerrainGrid& grid);
-    void drawMesh() const;
-    // The blocks of the ground the camera can see (all of them without a camera or culling).
-    void drawVisibleChunks(const Camera* camera) const;
+    void uploadMesh(const TerrainGrid& grid, int width, int height);
+    void drawRanges(const std::vector<IndexRange>& ranges) const;
+    // The blocks of the ground the camera can see, each at the detail its distance needs (all of
+    // them at full detail without a camera or culling).
+    void drawVisibleBlocks(const Camera* camera) const;
 
     gl::VertexArray vertexArray_;
     // Positions, texture coordinates, normals, tangents, bitangents, indices.
     std::array<gl::Buffer, 6> buffers_;
     GLsizei indexCount_ = 0;
-    std::vector<TerrainChunk> chunks_;
+    // The blocks and their levels (the index list itself lives in the element buffer).
+    TerrainLod lod_;
+    std::vector<IndexRange> fullDetail_;
     gl::Texture diffuseTexture_;
     gl::Texture normalTexture_;
     gl::Texture bumpTexture_;

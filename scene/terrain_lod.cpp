@@ -1,0 +1,276 @@
+#include "scene/terrain_lod.h"
+
+#include "scene/view_culling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+namespace velkor::scene {
+
+namespace {
+
+// The grid lines a level keeps between `first` and `last`: every `step`-th, and the last one.
+std::vector<int> sampleLines(int first, int last, int step) {
+    std::vector<int> lines;
+    for (int line = first; line < last; line += step) {
+        lines.push_back(line);
+    }
+    lines.push_back(last);
+    return lines;
+}
+
+// The cells of one block: grid lines [firstColumn, lastColumn] x [firstRow, lastRow].
+struct BlockCells {
+    int firstColumn = 0;
+    int lastColumn = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+};
+
+class LodBuilder {
+public:
+    LodBuilder(const std::vector<glm::vec3>& positions, int width, int height)
+        : positions_(positions), width_(width), height_(height) {}
+
+    TerrainLod build(int cellsPerBlock, int levelCount);
+
+private:
+    std::uint32_t vertex(int row, int column) const {
+        return static_cast<std::uint32_t>(row) * static_cast<std::uint32_t>(width_) + static_cast<std::uint32_t>(column);
+    }
+    float heightAt(int row, int column) const { return positions_[vertex(row, column)].y; }
+    std::uint32_t skirtVertex(std::uint32_t gridVertex);
+
+    TerrainLevel buildLevel(const BlockCells& cells, int step);
+    void appendSurface(const std::vector<int>& columns, const std::vector<int>& rows);
+    void appendSkirts(const BlockCells& cells, const std::vector<int>& columns, const std::vector<int>& rows);
+    void appendSkirtEdge(const std::vector<std::uint32_t>& edge);
+    float cellError(int firstColumn, int lastColumn, int firstRow, int lastRow) const;
+    float surfaceError(const std::vector<int>& columns, const std::vector<int>& rows) const;
+
+    const std::vector<glm::vec3>& positions_;
+    int width_;
+    int height_;
+    TerrainLod lod_;
+    std::unordered_map<std::uint32_t, std::uint32_t> skirtOf_;
+};
+
+std::uint32_t LodBuilder::skirtVertex(std::uint32_t gridVertex) {
+    const auto [entry, added] = skirtOf_.try_emplace(gridVertex, 0u);
+    if (added) {
+        entry->second = static_cast<std::uint32_t>(positions_.size() + lod_.skirtSources.size());
+        lod_.skirtSources.push_back(gridVertex);
+    }
+    return entry->second;
+}
+
+// Two triangles per cell with the full grid's diagonal, from the cell's first corner to the
+// opposite one, so level 0 is the grid itself.
+void LodBuilder::appendSurface(const std::vector<int>& columns, const std::vector<int>& rows) {
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+            const std::uint32_t corner = vertex(rows[r], columns[c]);
+            const std::uint32_t right = vertex(rows[r], columns[c + 1]);
+            const std::uint32_t below = vertex(rows[r + 1], columns[c]);
+            const std::uint32_t opposite = vertex(rows[r + 1], columns[c + 1]);
+            lod_.indices.insert(lod_.indices.end(), {corner, opposite, right, corner, below, opposite});
+        }
+    }
+}
+
+void LodBuilder::appendSkirtEdge(const std::vector<std::uint32_t>& edge) {
+    for (std::size_t i = 0; i + 1 < edge.size(); ++i) {
+        const std::uint32_t top0 = edge[i];
+        const std::uint32_t top1 = edge[i + 1];
+        const std::uint32_t bottom0 = skirtVertex(top0);
+        const std::uint32_t bottom1 = skirtVertex(top1);
+        lod_.indices.insert(lod_.indices.end(), {top0, bottom0, top1, top1, bottom0, bottom1});
+    }
+}
+
+void LodBuilder::appendSkirts(const BlockCells& cells, const std::vector<int>& columns, const std::vector<int>& rows) {
+    const auto along = [&](bool rowEdge, int line) {
+        std::vector<std::uint32_t> edge;
+        for (const int other : rowEdge ? columns : rows) {
+            edge.push_back(rowEdge ? vertex(line, other) : vertex(other, line));
+        }
+        appendSkirtEdge(edge);
+    };
+    if (cells.firstRow > 0) {
+        along(true, cells.firstRow);
+    }
+    if (cells.lastRow < height_ - 1) {
+        along(true, cells.lastRow);
+    }
+    if (cells.firstColumn > 0) {
+        along(false, cells.firstColumn);
+    }
+    if (cells.lastColumn < width_ - 1) {
+        along(false, cells.lastColumn);
+    }
+}
+
+// The largest vertical distance between the grid and the two triangles one coarse cell makes of
+// its corners (split along the same diagonal as the grid's cells).
+float LodBuilder::cellError(int firstColumn, int lastColumn, int firstRow, int lastRow) const {
+    const float h00 = heightAt(firstRow, firstColumn);
+    const float h01 = heightAt(firstRow, lastColumn);
+    const float h10 = heightAt(lastRow, firstColumn);
+    const float h11 = heightAt(lastRow, lastColumn);
+    float error = 0.0f;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const float u = static_cast<float>(column - firstColumn) / static_cast<float>(lastColumn - firstColumn);
+            const float v = static_cast<float>(row - firstRow) / static_cast<float>(lastRow - firstRow);
+            const float coarse = u >= v ? h00 + u * (h01 - h00) + v * (h11 - h01) : h00 + v * (h10 - h00) + u * (h11 - h10);
+            error = std::max(error, std::abs(coarse - heightAt(row, column)));
+        }
+    }
+    return error;
+}
+
+float LodBuilder::surfaceError(const std::vector<int>& columns, const std::vector<int>& rows) const {
+    float error = 0.0f;
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+            error = std::max(error, cellError(columns[c], columns[c + 1], rows[r], rows[r + 1]));
+        }
+    }
+    return error;
+}
+
+TerrainLevel LodBuilder::buildLevel(const BlockCells& cells, int step) {
+    const std::vector<int> columns = sampleLines(cells.firstColumn, cells.lastColumn, step);
+    const std::vector<int> rows = sampleLines(cells.firstRow, cells.lastRow, step);
+    TerrainLevel level;
+    level.firstIndex = static_cast<std::uint32_t>(lod_.indices.size());
+    appendSurface(columns, rows);
+    level.surfaceIndexCount = static_cast<std::uint32_t>(lod_.indices.size()) - level.firstIndex;
+    appendSkirts(cells, columns, rows);
+    level.skirtIndexCount =
+        static_cast<std::uint32_t>(lod_.indices.size()) - level.firstIndex - level.surfaceIndexCount;
+    level.heightError = surfaceError(columns, rows);
+    return level;
+}
+
+TerrainLod LodBuilder::build(int cellsPerBlock, int levelCount) {
+    cellsPerBlock = std::max(cellsPerBlock, 1);
+    levelCount = std::max(levelCount, 1);
+    const int cellsAcross = width_ - 1;
+    const int cellsDown = height_ - 1;
+    lod_.blocksAcross = (cellsAcross + cellsPerBlock - 1) / cellsPerBlock;
+    lod_.blocksDown = (cellsDown + cellsPerBlock - 1) / cellsPerBlock;
+    float largestError = 0.0f;
+    for (int blockRow = 0; blockRow < lod_.blocksDown; ++blockRow) {
+        for (int blockColumn = 0; blockColumn < lod_.blocksAcross; ++blockColumn) {
+            const BlockCells cells{blockColumn * cellsPerBlock, std::min((blockColumn + 1) * cellsPerBlock, cellsAcross),
+                                   blockRow * cellsPerBlock, std::min((blockRow + 1) * cellsPerBlock, cellsDown)};
+            TerrainBlock block;
+            block.column = blockColumn;
+            block.row = blockRow;
+            block.low = glm::vec3(std::numeric_limits<float>::max());
+            block.high = glm::vec3(std::numeric_limits<float>::lowest());
+            for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
+                for (int column = cells.firstColumn; column <= cells.lastColumn; ++column) {
+                    block.low = glm::min(block.low, positions_[vertex(row, column)]);
+                    block.high = glm::max(block.high, positions_[vertex(row, column)]);
+                }
+            }
+            for (int level = 0; level < levelCount; ++level) {
+                TerrainLevel built = buildLevel(cells, 1 << level);
+                if (!block.levels.empty()) {
+                    built.heightError = std::max(built.heightError, block.levels.back().heightError);
+                }
+                largestError = std::max(largestError, built.heightError);
+                block.levels.push_back(built);
+            }
+            lod_.blocks.push_back(std::move(block));
+        }
+    }
+    // Two blocks' edges can lie apart by both their errors; a little more covers rounding.
+    lod_.skirtDepth = 2.0f * largestError + 0.01f;
+    return std::move(lod_);
+}
+
+float distanceToBox(glm::vec3 eye, glm::vec3 low, glm::vec3 high) {
+    const glm::vec3 nearest = glm::clamp(eye, low, high);
+    return glm::length(nearest - eye);
+}
+
+}  // namespace
+
+TerrainLod buildTerrainLod(const std::vector<glm::vec3>& positions, int width, int height, int cellsPerBlock,
+                           int levelCount) {
+    if (width < 2 || height < 2 || positions.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return {};
+    }
+    return LodBuilder(positions, width, height).build(cellsPerBlock, levelCount);
+}
+
+int levelFor(const TerrainBlock& block, float distance, float pixelsPerUnit, float pixelError, float heightLimit) {
+    int chosen = 0;
+    for (int level = 1; level < static_cast<int>(block.levels.size()); ++level) {
+        const float error = block.levels[static_cast<std::size_t>(level)].heightError;
+        // Error x pixelsPerUnit / distance <= pixelError, without dividing by a zero distance.
+        if (error > heightLimit || error * pixelsPerUnit > pixelError * distance) {
+            break;
+        }
+        chosen = level;
+    }
+    return chosen;
+}
+
+std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& view, const LodSettings& settings) {
+    std::vector<int> levels(lod.blocks.size(), 0);
+    for (std::size_t i = 0; i < lod.blocks.size(); ++i) {
+        const TerrainBlock& block = lod.blocks[i];
+        levels[i] = levelFor(block, distanceToBox(view.eye, block.low, block.high), view.pixelsPerUnit,
+                             settings.pixelError, settings.heightLimit);
+    }
+    const auto levelAt = [&](int column, int row, int fallback) {
+        if (column < 0 || row < 0 || column >= lod.blocksAcross || row >= lod.blocksDown) {
+            return fallback;
+        }
+        return levels[static_cast<std::size_t>(row * lod.blocksAcross + column)];
+    };
+
+    std::vector<std::pair<float, IndexRange>> visible;
+    for (std::size_t i = 0; i < lod.blocks.size(); ++i) {
+        const TerrainBlock& block = lod.blocks[i];
+        if (boxOutsideView(view.clipFromTerrain, block.low, block.high)) {
+            continue;
+        }
+        const int level = levels[i];
+        const bool neighbourDiffers = levelAt(block.column - 1, block.row, level) != level ||
+                                      levelAt(block.column + 1, block.row, level) != level ||
+                                      levelAt(block.column, block.row - 1, level) != level ||
+                                      levelAt(block.column, block.row + 1, level) != level;
+        const TerrainLevel& run = block.levels[static_cast<std::size_t>(level)];
+        const std::uint32_t count = run.surfaceIndexCount + (neighbourDiffers ? run.skirtIndexCount : 0u);
+        visible.emplace_back(distanceToBox(view.eye, block.low, block.high), IndexRange{run.firstIndex, count});
+    }
+    std::stable_sort(visible.begin(), visible.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<IndexRange> ranges;
+    ranges.reserve(visible.size());
+    for (const auto& entry : visible) {
+        ranges.push_back(entry.second);
+    }
+    return ranges;
+}
+
+std::vector<IndexRange> fullDetailRanges(const TerrainLod& lod) {
+    std::vector<IndexRange> ranges;
+    for (const TerrainBlock& block : lod.blocks) {
+        if (block.levels.empty()) {
+            continue;
+        }
+        const TerrainLevel& finest = block.levels.front();
+        ranges.push_back(IndexRange{finest.firstIndex, finest.surfaceIndexCount});
+    }
+    return ranges;
+}
+
+}  // namespace velkor::scene

@@ -1,0 +1,91 @@
+#pragma once
+// The terrain's triangles as square blocks of the height grid, each block at several levels of
+// detail: level 0 has every grid cell, each further level every second sample of the one before.
+// All levels index the same vertices, so a coarse block keeps the exact heights, texture
+// coordinates and normals of the samples it uses. Where two neighbouring blocks are drawn at
+// different levels their edges differ; a skirt hanging down from each block's edges closes the
+// gap. Per viewport a block takes the coarsest level whose height error, seen from the eye,
+// stays within a pixel or so.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace velkor::scene {
+
+struct TerrainLevel {
+    // The level's run of the index list: the block's own triangles first, then its skirt.
+    std::uint32_t firstIndex = 0;
+    std::uint32_t surfaceIndexCount = 0;
+    std::uint32_t skirtIndexCount = 0;
+    // The largest vertical distance between this level's surface and the full grid's in the
+    // block (never less than that of a finer level).
+    float heightError = 0.0f;
+};
+
+struct TerrainBlock {
+    // The block's place among the blocks (column, row) and the box around its surface, in the
+    // terrain's own coordinates.
+    int column = 0;
+    int row = 0;
+    glm::vec3 low{0.0f};
+    glm::vec3 high{0.0f};
+    // Finest first.
+    std::vector<TerrainLevel> levels;
+};
+
+struct TerrainLod {
+    // Indices below the grid's vertex count name grid vertices; index `gridVertexCount + j`
+    // names skirt vertex j, a copy of grid vertex `skirtSources[j]` lowered by `skirtDepth`.
+    std::vector<std::uint32_t> indices;
+    std::vector<TerrainBlock> blocks;
+    std::vector<std::uint32_t> skirtSources;
+    float skirtDepth = 0.0f;
+    int blocksAcross = 0;
+    int blocksDown = 0;
+};
+
+// Blocks of `cellsPerBlock` x `cellsPerBlock` cells (fewer at the far edges) over a grid of
+// `width` x `height` vertices laid out row by row as the terrain grid does, with `levelCount`
+// levels each. The skirts are deep enough to close any gap two levels can leave. Outer edges
+// of the ground get no skirt.
+TerrainLod buildTerrainLod(const std::vector<glm::vec3>& positions, int width, int height, int cellsPerBlock,
+                           int levelCount);
+
+// How a viewport sees the ground: its clip matrix (projection x view x the terrain's world
+// matrix), the eye in the terrain's coordinates, and how many pixels one unit covers at unit
+// distance (half the viewport's height times the projection's vertical scale).
+struct TerrainView {
+    glm::mat4 clipFromTerrain{1.0f};
+    glm::vec3 eye{0.0f};
+    float pixelsPerUnit = 0.0f;
+};
+
+// The coarsest level of `block` whose height error seen from `distance` covers at most
+// `pixelError` pixels, and whose height error stays within `heightLimit` in any case.
+int levelFor(const TerrainBlock& block, float distance, float pixelsPerUnit, float pixelError, float heightLimit);
+
+struct IndexRange {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+struct LodSettings {
+    // Largest screen-space error of a block, in pixels.
+    float pixelError = 1.0f;
+    // Largest height error in terrain units whatever the distance: the sun's shadow map holds
+    // the full grid, and a coarse surface lying lower than that by much more than the shadow
+    // lookup's offset would shade itself.
+    float heightLimit = 0.2f;
+};
+
+// The index runs to draw for one viewport: the blocks that reach into the view, each at its
+// level, with its skirt where a neighbour is drawn at another level, nearest to the eye first so
+// that near hills hide what lies behind them before it is shaded.
+std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& view, const LodSettings& settings);
+
+// Every block at full detail without skirts: the whole ground as the grid has it.
+std::vector<IndexRange> fullDetailRanges(const TerrainLod& lod);
+
+}  // namespace velkor::scene
