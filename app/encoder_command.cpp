@@ -79,6 +79,8 @@ std::vector<std::string> encoderCommand(const EncoderInput& input) {
         "-map", "0:v", "-map", "1:a", "-vf", videoFilter(input.container)};
     const std::vector<std::string> codecs = codecArguments(input.container);
     command.insert(command.end(), codecs.begin(), codecs.end());
+    // Every packet goes to the file at once, so nothing waits in the encoder's buffer when it dies.
+    command.insert(command.end(), {"-flush_packets", "1"});
     command.push_back("file:" + input.file);
     return command;
 }

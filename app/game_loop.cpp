@@ -212,6 +212,8 @@ void startRecording() {
         fatalExit(FatalStream::Error, started.error, true);
     }
     recorder = std::move(started.recorder);
+    // The recording goes as fast as the machine draws, not at the display's rate.
+    glfwSwapInterval(0);
 }
 
 // While recording, the video ends with the encoder or at its limit.

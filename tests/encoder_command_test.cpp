@@ -103,10 +103,13 @@ TEST(EncoderCommand, PassesTheFileLastAndNeverAsAnOptionOrProtocol) {
     for (const std::string file : {"-y.mp4", "http://example.com/a.mp4", "my clip.mkv"}) {
         EXPECT_EQ(commandFor(file, 64, 64).back(), "file:" + file);
     }
-    // A fragmented MP4 plays up to where its encoder stopped.
+    // A fragmented MP4, written packet by packet, plays up to where its encoder stopped.
     const std::optional<std::string> flags = valueAfter(commandFor("a.mp4", 64, 64), "-movflags");
     ASSERT_TRUE(flags.has_value());
     EXPECT_NE(flags->find("frag_keyframe"), std::string::npos);
+    for (const std::string file : {"a.mp4", "a.webm", "a.mkv"}) {
+        EXPECT_EQ(valueAfter(commandFor(file, 64, 64), "-flush_packets"), "1") << file;
+    }
 }
 
 }  // namespace
