@@ -45,6 +45,8 @@ void closePipe(Pipe& pipe) {
     closeDescriptor(pipe.write);
 }
 
+constexpr int pipeBytes = 1 << 20;
+
 // Sound held back while the child reads only frames; beyond this much, the sound waits for it.
 constexpr std::size_t soundBacklogLimit = std::size_t{1} << 20;
 
@@ -133,6 +135,9 @@ EncoderProcess::Started EncoderProcess::start(const std::vector<std::string>& co
         return {nullptr, "could not start \"" + command[0] + "\": " + std::strerror(result)};
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // A larger pipe takes a whole small frame at once, without waiting for the encoder to run
+    // (the system's limit may refuse; the default size only means more waiting).
+    fcntl(video.write, F_SETPIPE_SZ, pipeBytes);
     fcntl(video.write, F_SETFL, fcntl(video.write, F_GETFL) | O_NONBLOCK);
     fcntl(audio.write, F_SETFL, fcntl(audio.write, F_GETFL) | O_NONBLOCK);
     return {std::unique_ptr<EncoderProcess>(new EncoderProcess(child, video.write, audio.write)), ""};

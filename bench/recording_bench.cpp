@@ -2,14 +2,15 @@
 //
 // Part one, the recorder alone, per frame size: a window is cleared to a new colour every frame
 // while a looped sound plays through the loopback device, and the recorder captures each
-// frame into an MP4. It prints the wall time captureFrame() adds to a frame (starting the
-// read-back, sending the frame read before it, mixing and sending one frame of sound), the
-// time finish() takes, and the encoder's processor time per frame.
+// frame into an MP4; a sleep after each frame stands in for the game's drawing (--draw-ms). It prints the wall time captureFrame() adds to a frame (starting the
+// read-back, sending the frame read before it, mixing and sending one frame of sound) in wall
+// time and in the main thread's processor time (the difference is waiting for the encoder to
+// take the frame), the time finish() takes, and the encoder's processor time per frame.
 //
 // Part two, with --game: the real game records the demo for a few seconds of game time; the
 // recording speed is game seconds recorded per wall second, from the game's own progress.
 //
-//   recording_bench [--sizes 160x120,320x240,1024x768] [--frames N] [--game SECONDS]
+//   recording_bench [--sizes 160x120,320x240,1024x768] [--frames N] [--draw-ms MS] [--game SECONDS]
 //
 // Run under Xvfb from the build folder (it reads content/ there and starts ./velkor).
 
@@ -25,12 +26,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -46,6 +49,8 @@ struct Size {
 struct Options {
     std::vector<Size> sizes = {{160, 120}, {320, 240}, {1024, 768}};
     int frames = 300;
+    // The game's drawing between two captures, stood in for by a sleep: the encoder runs meanwhile.
+    int drawMilliseconds = 100;
     double gameSeconds = 0.0;
 };
 
@@ -71,6 +76,8 @@ Options parseOptions(int argc, char** argv) {
             options.sizes = parseSizes(value);
         } else if (arg == "--frames") {
             options.frames = std::max(1, std::atoi(value.c_str()));
+        } else if (arg == "--draw-ms") {
+            options.drawMilliseconds = std::max(0, std::atoi(value.c_str()));
         } else if (arg == "--game") {
             options.gameSeconds = std::atof(value.c_str());
         } else {
@@ -86,6 +93,12 @@ double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
+double threadProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double childProcessorSeconds() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
@@ -93,7 +106,7 @@ double childProcessorSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-void measureRecorder(Size size, int frames) {
+void measureRecorder(Size size, int frames, int drawMilliseconds) {
     velkor::test::GlContext context(size.width, size.height);
     glfwSwapInterval(0);
     std::unique_ptr<velkor::audio::OpenAlSoundEngine> sound = velkor::audio::OpenAlSoundEngine::createLoopback();
@@ -113,13 +126,17 @@ void measureRecorder(Size size, int frames) {
     // The progress lines go to a pipe or file: keep them out of the table.
     std::streambuf* console = std::cout.rdbuf(nullptr);
     Clock::duration capture{};
+    double captureProcessor = 0.0;
     for (int frame = 0; frame < frames; ++frame) {
         glClearColor(static_cast<float>(frame % 60) / 60.0f, 0.3f, 0.6f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         const auto start = Clock::now();
+        const double processorStart = threadProcessorSeconds();
         started.recorder->captureFrame();
+        captureProcessor += threadProcessorSeconds() - processorStart;
         capture += Clock::now() - start;
         glfwSwapBuffers(context.window());
+        std::this_thread::sleep_for(std::chrono::milliseconds(drawMilliseconds));
     }
     const auto finishStart = Clock::now();
     const std::optional<std::string> error = started.recorder->finish();
@@ -127,8 +144,9 @@ void measureRecorder(Size size, int frames) {
     std::cout.rdbuf(console);
     const double encoderSeconds = childProcessorSeconds() - encoderBefore;
     std::remove(file.c_str());
-    std::printf("| %d x %d | %d | %.2f | %.0f | %.2f |%s\n", size.width, size.height, frames,
-                seconds(capture) * 1000.0 / frames, finishSeconds * 1000.0, encoderSeconds * 1000.0 / frames,
+    std::printf("| %d x %d | %d | %.2f | %.2f | %.0f | %.2f |%s\n", size.width, size.height, frames,
+                seconds(capture) * 1000.0 / frames, captureProcessor * 1000.0 / frames, finishSeconds * 1000.0,
+                encoderSeconds * 1000.0 / frames,
                 error ? (" " + *error).c_str() : "");
 }
 
@@ -164,10 +182,11 @@ void measureGame(double gameSeconds) {
 
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
-    std::printf("| frame size | frames | captureFrame ms per frame | finish ms | encoder CPU ms per frame |\n");
-    std::printf("|---|---|---|---|---|\n");
+    std::printf("| frame size | frames | captureFrame wall ms per frame | captureFrame CPU ms per frame | finish ms | "
+                "encoder CPU ms per frame |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     for (const Size size : options.sizes) {
-        measureRecorder(size, options.frames);
+        measureRecorder(size, options.frames, options.drawMilliseconds);
     }
     if (options.gameSeconds > 0.0) {
         measureGame(options.gameSeconds);
