@@ -26,7 +26,7 @@ for config in "--players 1" "--players 2" "--players 3" "--players 4" "--demo" \
     "--players 1 --size 320x240" "--players 4 --size 320x240"; do
     for clock in gl finish; do
         # shellcheck disable=SC2086
-        xvfb-run -a -s "-screen 0 1280x1024x24" ./frame_bench $config --clock "$clock" \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./frame_bench $config --clock "$clock" \
             --frames "$frames" --warmup "$warmup" --fixed-world "$@" | grep '^RESULT' | sed "s/^RESULT /RESULT clock=$clock /" \
             | tee -a "$results"
     done

@@ -26,7 +26,7 @@ timed() {
 run_ctest() {
   local folder="$1"
   shift
-  (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j1 "$@")
+  (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j1 "$@")
 }
 
 build_sanitized_tests() {
