@@ -10,8 +10,10 @@
 #include "app/recorder.h"
 #include "app/recording_progress.h"
 #include "app/render_resources.h"
+#include "app/window_limits.h"
 #include "app/world_setup.h"
 #include "audio/openal_sound_engine.h"
+#include "audio/silent_sound_engine.h"
 #include "audio/sound_engine.h"
 #include "physics/bullet_physics.h"
 #include "render/frame_composition.h"
@@ -62,6 +64,32 @@ void printGlfwInitError(int code, const char* description) {
     std::cerr << "GLFW error " << code << ": " << (description != nullptr ? description : "") << std::endl;
 }
 
+// The driver's size limits, read through a small hidden window, so no window of a size that
+// may not fit is made before it is known to fit. The guaranteed limits when even that fails.
+GlSizeLimits probeGlSizeLimits() {
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* probe = glfwCreateWindow(1, 1, "Velkor", nullptr, nullptr);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
+    if (probe == nullptr) {
+        return guaranteedGlSizeLimits;
+    }
+    glfwMakeContextCurrent(probe);
+    const GlSizeLimits limits = readGlSizeLimits();
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(probe);
+    return limits;
+}
+
+// Why the window cannot be opened at this size; the driver is asked only about sizes beyond
+// what every driver draws.
+std::optional<std::string> windowProblem(int width, int height) {
+    std::optional<std::string> problem = windowSizeProblem(width, height, guaranteedGlSizeLimits);
+    if (!problem || width < 1 || height < 1) {
+        return problem;
+    }
+    return windowSizeProblem(width, height, probeGlSizeLimits());
+}
+
 void openWindow() {
     glfwSetErrorCallback(printGlfwInitError);
     const int initialised = glfwInit();
@@ -77,9 +105,12 @@ void openWindow() {
     glfwWindowHint(GLFW_STENCIL_BITS, 8);
     // A video keeps the size it started with.
     glfwWindowHint(GLFW_RESIZABLE, recording() ? GLFW_FALSE : GLFW_TRUE);
-    // GLFW asserts on a negative size (a command line of "-640 480"); no size opens no window.
-    const bool hasSize = windowWidth > 0 && windowHeight > 0;
-    window = hasSize ? glfwCreateWindow(windowWidth, windowHeight, "Velkor", nullptr, nullptr) : nullptr;
+    // GLFW asserts on a negative size (a command line of "-640 480"), and a window larger
+    // than the driver can draw fails only at its first frame, deep inside the X server.
+    if (const std::optional<std::string> problem = windowProblem(windowWidth, windowHeight)) {
+        fatalExit(FatalStream::Error, *problem + "\nERROR: Could not open window.", true);
+    }
+    window = glfwCreateWindow(windowWidth, windowHeight, "Velkor", nullptr, nullptr);
     if (window == nullptr) {
         fatalExit(FatalStream::Error, "ERROR: Could not open window.", true);
     }
@@ -106,10 +137,8 @@ void createSoundEngine() {
         soundEngine = engine.release();
         return;
     }
-    soundEngine = audio::createSoundEngine();
-    if (soundEngine == nullptr) {
-        fatalExit(FatalStream::Error, "ERROR: irrklang sound Error.", true);
-    }
+    // Without a sound device the game plays on silently, after one warning line.
+    soundEngine = audio::createSoundEngineOrSilent(std::cerr);
 }
 
 void setUpCursor() {

@@ -1,5 +1,6 @@
 #include "audio/sound_buffer_cache.h"
 
+#include "app/content_warning.h"
 #include "audio/ogg_decoder.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace {
 AlBuffer loadBuffer(const std::string& file) {
     const std::optional<DecodedSound> sound = decodeOggFile(file);
     if (!sound) {
+        warnAboutContent(file, failureReason(file, "not a readable sound"));
         return AlBuffer();
     }
     AlBuffer buffer = genAlBuffer();

@@ -1,10 +1,12 @@
 #include "render/shader_program.h"
 
+#include "app/content_warning.h"
 #include "app/fatal.h"
 #include "render/light_manager.h"
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -12,16 +14,17 @@ namespace velkor {
 
 namespace {
 
-// Reads a whole shader source file; false when the file cannot be opened.
-bool readSource(const std::string& path, std::string& source) {
-    std::ifstream file(path);
-    if (!file.good()) {
-        return false;
+// Reads a whole shader source file; why it cannot, when it cannot (a folder would read as an
+// empty file).
+std::optional<std::string> readSource(const std::string& path, std::string& source) {
+    if (std::optional<std::string> problem = fileProblem(path)) {
+        return problem;
     }
+    std::ifstream file(path);
     std::ostringstream text;
     text << file.rdbuf();
     source = text.str();
-    return true;
+    return std::nullopt;
 }
 
 // The driver's log of a shader or program, verbatim, without the terminating zero it counts.
@@ -96,9 +99,10 @@ void ShaderProgram::use() {
 }
 
 GLuint ShaderProgram::compileShader(const std::string& path, GLenum stage) {
+    files_ += (files_.empty() ? "" : ", ") + path;
     std::string source;
-    if (!readSource(path, source)) {
-        fatalExit(FatalStream::Output, "ERROR: Could not load Shader: " + path);
+    if (const std::optional<std::string> problem = readSource(path, source)) {
+        fatalExit(FatalStream::Output, path + ": " + *problem + "\nERROR: Could not load Shader: " + path);
     }
     const GLuint shader = glCreateShader(stage);
     if (shader == 0) {
@@ -110,7 +114,8 @@ GLuint ShaderProgram::compileShader(const std::string& path, GLenum stage) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_FALSE) {
-        fatalExit(FatalStream::Error, infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
+        fatalExit(FatalStream::Error, "ERROR: Could not compile Shader: " + path + "\n" +
+                                          infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
     }
     return shader;
 }
@@ -135,7 +140,8 @@ void ShaderProgram::link() {
     GLint linked = GL_FALSE;
     glGetProgramiv(id, GL_LINK_STATUS, &linked);
     if (linked == GL_FALSE) {
-        fatalExit(FatalStream::Error, infoLog(id, glGetProgramiv, glGetProgramInfoLog));
+        fatalExit(FatalStream::Error,
+                  "ERROR: Could not link Shader-Program: " + files_ + "\n" + infoLog(id, glGetProgramiv, glGetProgramInfoLog));
     }
     // A successful link may leave an unrelated error flag behind; nobody reads it.
     glGetError();

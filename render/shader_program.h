@@ -41,6 +41,10 @@ public:
     GLuint fragmentShader = 0;
     GLuint geometryShader = 0;
     GLuint computeShader = 0;
+
+private:
+    // The files compiled into this program, in stage order, for the message of a failed link.
+    std::string files_;
 };
 
 }  // namespace velkor

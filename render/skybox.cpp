@@ -1,8 +1,13 @@
 #include "render/skybox.h"
 
+#include "app/content_warning.h"
 #include "render/image_upload.h"
 #include "render/shader_program.h"
 #include "scene/image_file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace velkor::scene {
 
@@ -27,14 +32,47 @@ gl::Buffer createCubeBuffer() {
     return buffer;
 }
 
+// The side every face takes: that of the first face that was read and is square.
+unsigned commonFaceSide(const std::vector<ImageFile>& faces) {
+    for (const ImageFile& face : faces) {
+        if (face.valid() && face.width() == face.height()) {
+            return face.width();
+        }
+    }
+    return 1;
+}
+
+void uploadGreyFace(GLenum target, unsigned side) {
+    const std::vector<std::uint8_t> grey(static_cast<std::size_t>(side) * side * 3, 128);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(target, 0, GL_SRGB, static_cast<GLsizei>(side), static_cast<GLsizei>(side), 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, grey.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+// A cube map samples black unless all six faces are square and of one size, so a face that
+// cannot be read, or does not match the others, is drawn mid-grey at their size instead.
 gl::Texture createCubeMap() {
+    std::vector<ImageFile> faces;
+    for (const std::string& file : skyFaceFiles()) {
+        faces.push_back(readImageOrWarn(file));
+        faces.back().convertTo24Bits();
+    }
+    const unsigned side = commonFaceSide(faces);
     gl::Texture cubeMap = gl::genTexture();
     glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap.get());
-    for (unsigned face = 0; face < skyFaceFiles().size(); ++face) {
-        // A face that cannot be read stays empty; the sky then samples black.
-        ImageFile image(skyFaceFiles()[face]);
-        image.convertTo24Bits();
-        uploadImageLevel0(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GL_SRGB, GL_BGR, image);
+    for (unsigned face = 0; face < faces.size(); ++face) {
+        const ImageFile& image = faces[face];
+        const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+        if (image.valid() && image.width() == side && image.height() == side) {
+            uploadImageLevel0(target, GL_SRGB, GL_BGR, image);
+            continue;
+        }
+        if (image.valid()) {
+            warnAboutContent(skyFaceFiles()[face], "not the size of the other sky faces (" + std::to_string(side) +
+                                                       " x " + std::to_string(side) + " pixels)");
+        }
+        uploadGreyFace(target, side);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

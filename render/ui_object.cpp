@@ -16,7 +16,7 @@ namespace {
 constexpr GLuint missingTexture = static_cast<GLuint>(-1);
 
 gl::Texture loadTexture(const std::string& imagePath) {
-    ImageFile image(imagePath);
+    ImageFile image = readImageOrWarn(imagePath);
     if (!image.valid()) {
         return gl::Texture(missingTexture);
     }

@@ -19,10 +19,26 @@ HeightSamples makeHeightSamples(int width, int height, const std::function<std::
     return samples;
 }
 
-std::optional<HeightSamples> loadHeightSamples(const std::string& path) {
+std::optional<std::string> heightImageSizeProblem(long long width, long long height, const std::string& path) {
+    if (width < minHeightSamplesPerSide || height < minHeightSamplesPerSide) {
+        const std::string limit = std::to_string(minHeightSamplesPerSide);
+        return "ERROR: Height map needs at least " + limit + " x " + limit + " pixels: " + path;
+    }
+    if (width > maxHeightSamplesPerSide || height > maxHeightSamplesPerSide) {
+        const std::string limit = std::to_string(maxHeightSamplesPerSide);
+        return "ERROR: Height map of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels is larger than the " + limit + " x " + limit + " the terrain can hold: " + path;
+    }
+    return std::nullopt;
+}
+
+std::optional<HeightSamples> loadHeightSamples(const std::string& path, std::string* problem) {
     ImageFile image(path);
     image.convertToGreyscale();
     if (!image.valid() || image.bitsPerPixel() != 8) {
+        if (problem != nullptr) {
+            *problem = image.problem().empty() ? std::string(notAnImage) : image.problem();
+        }
         return std::nullopt;
     }
     HeightSamples samples;

@@ -5,6 +5,7 @@
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
 #include "scene/camera.h"
+#include "scene/image_file.h"
 #include "scene/texture_filters.h"
 #include "scene/texture_loading.h"
 
@@ -61,12 +62,19 @@ void setSampler(GLuint programId, const char* name, GLint unit) {
 }  // namespace
 
 HeightSamples loadHeightSamplesOrExit(const std::string& path) {
-    std::optional<HeightSamples> samples = loadHeightSamples(path);
-    if (!samples) {
-        fatalExit(FatalStream::Error, "ERROR: Could not load height map: " + path, true);
+    // Refused from its header when it can be, before its pixels are decoded.
+    if (const std::optional<ImageSize> size = readImageSize(path)) {
+        if (const std::optional<std::string> problem = heightImageSizeProblem(size->width, size->height, path)) {
+            fatalExit(FatalStream::Error, *problem, true);
+        }
     }
-    if (samples->width < 2 || samples->height < 2) {
-        fatalExit(FatalStream::Error, "ERROR: Height map needs at least 2 x 2 pixels: " + path, true);
+    std::string reason;
+    std::optional<HeightSamples> samples = loadHeightSamples(path, &reason);
+    if (!samples) {
+        fatalExit(FatalStream::Error, path + ": " + reason + "\nERROR: Could not load height map: " + path, true);
+    }
+    if (const std::optional<std::string> problem = heightImageSizeProblem(samples->width, samples->height, path)) {
+        fatalExit(FatalStream::Error, *problem, true);
     }
     return std::move(*samples);
 }
@@ -89,9 +97,9 @@ Heightmap::Heightmap(const glm::mat4& localMatrix, ShaderProgram* program, const
 Heightmap::~Heightmap() = default;
 
 void Heightmap::loadTextures() {
-    diffuseTexture_ = loadTexture(groundTexturePath, GL_SRGB);
-    normalTexture_ = loadTexture(companionPath(groundTexturePath, "n"), GL_RGB);
-    bumpTexture_ = loadTexture(companionPath(groundTexturePath, "bump"), GL_RGB);
+    diffuseTexture_ = loadTextureOrGrey(groundTexturePath, GL_SRGB);
+    normalTexture_ = loadTexture(companionPath(groundTexturePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    bumpTexture_ = loadTexture(companionPath(groundTexturePath, "bump"), GL_RGB, GL_BGR, IfMissing::Quiet);
     material.diffuseTexture = diffuseTexture_.get();
     material.normalTexture = normalTexture_.get();
     material.bumpTexture = bumpTexture_.get();

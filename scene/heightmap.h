@@ -64,7 +64,7 @@ private:
 };
 
 // The height image of a terrain, or the end of start-up with an "ERROR: " line when it cannot
-// be read or has fewer than 2 x 2 pixels.
+// be read or its size is outside the limits (a larger one refused from its header).
 HeightSamples loadHeightSamplesOrExit(const std::string& path);
 
 }  // namespace velkor::scene

@@ -15,6 +15,8 @@ namespace {
 
 struct PrefetchedImage {
     FIBITMAP* bitmap = nullptr;
+    // Why it could not be read, or what was wrong with a file read in part.
+    std::string problem;
     bool started = false;
     bool read = false;
     bool taken = false;
@@ -48,7 +50,7 @@ public:
     Prefetch& operator=(const Prefetch&) = delete;
 
     // A file no worker has started yet is left to the caller rather than waited for.
-    FIBITMAP* take(const std::string& path) {
+    FIBITMAP* take(const std::string& path, std::string* problem) {
         std::unique_lock lock(mutex_);
         const auto found = images_.find(path);
         if (found == images_.end() || found->second.taken) {
@@ -60,6 +62,9 @@ public:
             return nullptr;
         }
         readDone_.wait(lock, [&image] { return image.read; });
+        if (problem != nullptr) {
+            *problem = image.problem;
+        }
         return std::exchange(image.bitmap, nullptr);
     }
 
@@ -78,11 +83,13 @@ private:
                 path = paths_[next_++];
                 images_[path].started = true;
             }
-            FIBITMAP* bitmap = readImageBitmap(path);
+            std::string problem;
+            FIBITMAP* bitmap = readImageBitmap(path, &problem);
             {
                 const std::lock_guard lock(mutex_);
                 PrefetchedImage& image = images_[path];
                 image.bitmap = bitmap;
+                image.problem = std::move(problem);
                 image.read = true;
             }
             readDone_.notify_all();
@@ -109,8 +116,8 @@ void prefetchImageFiles(const std::vector<std::string>& paths) {
     activePrefetch() = std::make_unique<Prefetch>(paths);
 }
 
-FIBITMAP* takePrefetchedImage(const std::string& path) {
-    return activePrefetch() ? activePrefetch()->take(path) : nullptr;
+FIBITMAP* takePrefetchedImage(const std::string& path, std::string* problem) {
+    return activePrefetch() ? activePrefetch()->take(path, problem) : nullptr;
 }
 
 void dropPrefetchedImageFiles() { activePrefetch().reset(); }

@@ -12,15 +12,17 @@
 namespace velkor {
 
 // Reads one image file as ImageFile does (type from the contents, else the name; null when it
-// cannot be read or has no pixels). Safe to call from any thread.
-FIBITMAP* readImageBitmap(const std::string& path);
+// cannot be read, has no pixels or is larger than the game can use). `problem`, when given,
+// says why, or what was wrong with a damaged file read in part (which still gives an image).
+// Safe to call from any thread.
+FIBITMAP* readImageBitmap(const std::string& path, std::string* problem = nullptr);
 
 // Starts reading the files, in the given order, on up to two background threads.
 void prefetchImageFiles(const std::vector<std::string>& paths);
 
-// The image read for `path`, now owned by the caller; null when the path was not prefetched or
-// was taken already (the caller then reads the file itself).
-FIBITMAP* takePrefetchedImage(const std::string& path);
+// The image read for `path`, now owned by the caller, and the problem its reading had; null
+// when the path was not prefetched or was taken already (the caller then reads the file itself).
+FIBITMAP* takePrefetchedImage(const std::string& path, std::string* problem = nullptr);
 
 // Waits for the background reads and frees the images nobody took.
 void dropPrefetchedImageFiles();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velkor::scene {
 
@@ -100,6 +101,34 @@ MeshBuffers uploadMesh(const MeshGeometry& geometry) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return mesh;
+}
+
+MeshGeometry placeholderBoxGeometry() {
+    std::vector<Vertex> vertices;
+    std::vector<Triangle> triangles;
+    const glm::vec2 corners[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float sign : {1.0f, -1.0f}) {
+            glm::vec3 normal(0.0f);
+            normal[axis] = sign;
+            // Side axes with u x v pointing outwards, so the triangles turn counter-clockwise
+            // seen from outside.
+            glm::vec3 u(0.0f);
+            glm::vec3 v(0.0f);
+            u[(axis + 1) % 3] = 1.0f;
+            v[(axis + 2) % 3] = 1.0f;
+            if (sign < 0.0f) {
+                std::swap(u, v);
+            }
+            const auto first = static_cast<std::uint32_t>(vertices.size());
+            for (const glm::vec2& corner : corners) {
+                vertices.push_back(Vertex{normal + corner.x * u + corner.y * v, (corner + 1.0f) * 0.5f, normal});
+            }
+            triangles.push_back({first, first + 1, first + 2});
+            triangles.push_back({first, first + 2, first + 3});
+        }
+    }
+    return buildMeshGeometry(std::move(vertices), triangles);
 }
 
 }  // namespace velkor::scene

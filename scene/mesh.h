@@ -43,6 +43,10 @@ MeshGeometry buildMeshGeometry(std::vector<Vertex> vertices, const std::vector<T
 
 float boundingRadius(const std::vector<float>& positions);
 
+// A box from -1 to 1 on every axis, four vertices and two triangles a side, each side's
+// picture spread over it: what stands in for a model that cannot be drawn.
+MeshGeometry placeholderBoxGeometry();
+
 // The mesh's GL objects, filled once with static usage.
 struct MeshBuffers {
     gl::Buffer positions;

@@ -1,13 +1,13 @@
 #include "scene/model_cache.h"
 
+#include "app/content_warning.h"
+#include "scene/model_import.h"
 #include "scene/texture_loading.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
-#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
-#include <iostream>
 #include <unordered_map>
 
 namespace velkor::scene {
@@ -61,52 +61,107 @@ ModelMesh buildMesh(const aiMesh& mesh) {
 }
 
 // Reads the diffuse image and its "n", "b" and "bump" companions; false when the diffuse
-// image cannot be read, which ends the loading of the model's materials.
-// A missing companion leaves its texture empty; the shaders read it as black.
+// image cannot be read, which ends the loading of the model's materials (that one, and those
+// after it, are then drawn mid-grey). A missing companion leaves its texture empty, which the shaders read as
+// black; one that is there but cannot be read gets a warning as well.
 bool loadTextures(const std::string& diffusePath, MaterialTextures& textures) {
     textures.diffuse = loadTexture(diffusePath, GL_SRGB);
     if (!textures.diffuse) {
+        textures.diffuse = greyTexture(GL_SRGB);
         return false;
     }
-    textures.normal = loadTexture(companionPath(diffusePath, "n"), GL_RGB);
-    textures.bloom = loadTexture(companionPath(diffusePath, "b"), GL_RGB);
-    textures.bump = loadTexture(companionPath(diffusePath, "bump"), GL_RGB);
+    textures.normal = loadTexture(companionPath(diffusePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    textures.bloom = loadTexture(companionPath(diffusePath, "b"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    textures.bump = loadTexture(companionPath(diffusePath, "bump"), GL_RGB, GL_BGR, IfMissing::Quiet);
     return true;
+}
+
+bool hasDiffuseImage(const aiMaterial* material, aiString& texturePath) {
+    return aiGetMaterialTextureCount(material, aiTextureType_DIFFUSE) > 0 &&
+           aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texturePath) == AI_SUCCESS;
+}
+
+// Whether a material is the importer's own default that no mesh uses: it stands in the list
+// whether or not the file needs it.
+bool isUnusedDefault(const aiScene& scene, unsigned material) {
+    for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
+        if (scene.mMeshes[i]->mMaterialIndex == material) {
+            return false;
+        }
+    }
+    return scene.mMaterials[material]->GetName() == aiString(AI_DEFAULT_MATERIAL_NAME);
+}
+
+// A material without a diffuse image is drawn mid-grey. Every material of the game's models
+// names one, so a material file that gives none is damaged (empty, cut short, or missing):
+// the file is named once, with the first such material.
+void warnAboutMaterialsWithoutImages(const aiScene& scene, const std::string& path) {
+    for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
+        aiString texturePath;
+        if (hasDiffuseImage(scene.mMaterials[i], texturePath) || isUnusedDefault(scene, i)) {
+            continue;
+        }
+        const std::string library = materialLibraryPath(path);
+        const std::string named = library.empty() ? path : library;
+        const std::string material = scene.mMaterials[i]->GetName().C_Str();
+        warnAboutContent(named, failureReason(named, "no diffuse image for material '" + material + "'"));
+        return;
+    }
 }
 
 void loadMaterials(const aiScene& scene, const std::string& path, ModelData& model) {
     const std::string directory = modelDirectory(path);
     model.materials.resize(scene.mNumMaterials);
+    warnAboutMaterialsWithoutImages(scene, path);
     for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
-        const aiMaterial* material = scene.mMaterials[i];
         aiString texturePath;
-        if (aiGetMaterialTextureCount(material, aiTextureType_DIFFUSE) == 0 ||
-            aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &texturePath) != AI_SUCCESS) {
+        if (!hasDiffuseImage(scene.mMaterials[i], texturePath)) {
+            model.materials[i].diffuse = greyTexture(GL_SRGB);
             continue;
         }
         if (!loadTextures(directory + "/" + texturePath.C_Str(), model.materials[i])) {
+            // The materials after it are not read; they too are drawn grey rather than black.
+            for (unsigned later = i + 1; later < scene.mNumMaterials; ++later) {
+                model.materials[later].diffuse = greyTexture(GL_SRGB);
+            }
             model.materialsLoaded = false;
             return;
         }
     }
 }
 
+// What stands in for a model that cannot be drawn: a mid-grey box two metres wide, one
+// material, so the thing is still seen where it stands.
+std::shared_ptr<const ModelData> placeholderModel() {
+    auto model = std::make_shared<ModelData>();
+    ModelMesh box;
+    box.geometry = placeholderBoxGeometry();
+    box.buffers = uploadMesh(box.geometry);
+    model->meshes.push_back(std::move(box));
+    model->materials.resize(1);
+    model->materials[0].diffuse = greyTexture(GL_SRGB);
+    model->placeholder = true;
+    return model;
+}
+
 }  // namespace
 
 std::shared_ptr<const ModelData> importModel(const std::string& path) {
     Assimp::Importer importer;
-    const aiScene* scene =
-        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_FlipUVs);
-    if (scene == nullptr) {
-        std::cerr << importer.GetErrorString() << std::endl;
-        return nullptr;
+    const ModelImport imported = importModelFile(importer, path);
+    if (imported.failure) {
+        warnAboutContent(imported.failure->path, imported.failure->reason);
     }
+    if (imported.scene == nullptr) {
+        return placeholderModel();
+    }
+    const aiScene& scene = *imported.scene;
     auto model = std::make_shared<ModelData>();
-    model->meshes.reserve(scene->mNumMeshes);
-    for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
-        model->meshes.push_back(buildMesh(*scene->mMeshes[i]));
+    model->meshes.reserve(scene.mNumMeshes);
+    for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
+        model->meshes.push_back(buildMesh(*scene.mMeshes[i]));
     }
-    loadMaterials(*scene, path, *model);
+    loadMaterials(scene, path, *model);
     return model;
 }
 

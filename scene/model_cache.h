@@ -28,19 +28,22 @@ struct MaterialTextures {
 
 struct ModelData {
     std::vector<ModelMesh> meshes;
-    // One per material of the file; those after a diffuse image that failed have no textures.
+    // One per material of the file; from a diffuse image that failed on, a grey diffuse
+    // texture and no others.
     std::vector<MaterialTextures> materials;
     // False when a diffuse image could not be read.
     bool materialsLoaded = true;
+    // True for the box that stands in for a model file that could not be drawn.
+    bool placeholder = false;
 };
 
 // Imports the file (triangulated, smooth normals, flipped texture coordinates) and uploads its
-// meshes and textures. No value when the import fails; the importer's message is then on the
-// error stream.
+// meshes and textures. A file that cannot be read or has no triangles gives a warning line
+// naming it (with the importer's message) and the placeholder box.
 std::shared_ptr<const ModelData> importModel(const std::string& path);
 
-// The shared data of the file, imported on first use. A failed import is not remembered, so
-// every Object that asks for a broken file reports it.
+// The shared data of the file, imported on first use; a broken file is reported once and its
+// placeholder shared like any model.
 std::shared_ptr<const ModelData> acquireModel(const std::string& path);
 
 // The folder of a model file, where its images are: the path up to its last "/", "." without

@@ -39,7 +39,9 @@ bool Object::loadModel(const std::string& path) {
         materials_.clear();
         return false;
     }
-    std::cout << "loading: " << modelPath << std::endl;
+    if (!model_->placeholder) {
+        std::cout << "loading: " << modelPath << std::endl;
+    }
     meshMaterials_.clear();
     for (const ModelMesh& mesh : model_->meshes) {
         meshMaterials_.push_back(mesh.materialIndex);
@@ -54,7 +56,7 @@ bool Object::loadModel(const std::string& path) {
         return false;
     }
     applyTextureFilters();
-    return true;
+    return !model_->placeholder;
 }
 
 void Object::setMaterial(int index) {

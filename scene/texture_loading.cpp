@@ -2,6 +2,9 @@
 
 #include "scene/image_file.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace velkor::scene {
 
 std::string companionPath(const std::string& path, const std::string& suffix) {
@@ -19,8 +22,8 @@ bool hasFourChannels(GLenum format) { return format == GL_RGBA || format == GL_B
 
 }  // namespace
 
-gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat) {
-    ImageFile image(path);
+gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat, IfMissing ifMissing) {
+    ImageFile image = readImageOrWarn(path, ifMissing);
     if (hasFourChannels(sourceFormat)) {
         image.convertTo32Bits();
     } else {
@@ -38,6 +41,23 @@ gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum s
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
+}
+
+gl::Texture greyTexture(GLenum internalFormat) {
+    const std::uint8_t grey[3] = {128, 128, 128};
+    gl::Texture texture = gl::genTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, grey);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+gl::Texture loadTextureOrGrey(const std::string& path, GLenum internalFormat) {
+    gl::Texture texture = loadTexture(path, internalFormat);
+    return texture ? std::move(texture) : greyTexture(internalFormat);
 }
 
 }  // namespace velkor::scene

@@ -2,6 +2,7 @@
 // Reading an image file into a 2-D texture, and the names of a texture's companion images.
 
 #include "render/gl_handle.h"
+#include "scene/image_file.h"
 
 #include <string>
 
@@ -14,7 +15,16 @@ std::string companionPath(const std::string& path, const std::string& suffix);
 // Reads the image (type from its contents, else its name) and uploads it with mip-maps as
 // `internalFormat`. Its bytes go to GL as `sourceFormat` says: a three-channel format gets the
 // image converted to 24 bits (blue-green-red), a four-channel one to 32 bits (blue-green-red-
-// alpha). An image that cannot be read gives no texture.
-gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR);
+// alpha). An image that cannot be read gives no texture and a warning line naming it (none
+// for a missing file when `ifMissing` is Quiet).
+gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
+                        IfMissing ifMissing = IfMissing::Warn);
+
+// A 1 x 1 mid-grey texture: what a surface shows when its picture could not be read, so it
+// stays visible instead of black.
+gl::Texture greyTexture(GLenum internalFormat);
+
+// As loadTexture, with the grey texture in place of an image that cannot be read.
+gl::Texture loadTextureOrGrey(const std::string& path, GLenum internalFormat);
 
 }  // namespace velkor::scene

@@ -68,6 +68,30 @@ TEST(MeshGeometry, TrianglesNamingMissingVerticesAreLeftOut) {
     EXPECT_EQ(geometry.indices.size(), 3u);
 }
 
+TEST(MeshGeometry, ThePlaceholderBoxIsClosedWithEveryFaceTurnedOutwards) {
+    const MeshGeometry box = velkor::scene::placeholderBoxGeometry();
+    ASSERT_EQ(box.positions.size(), 24u * 3u);
+    ASSERT_EQ(box.indices.size(), 12u * 3u);
+    EXPECT_FLOAT_EQ(box.boundingRadius, 1.0f);
+    glm::vec3 normalSum(0.0f);
+    for (std::size_t triangle = 0; triangle < 12; ++triangle) {
+        const glm::vec3 a = attribute(box.positions, box.indices[triangle * 3]);
+        const glm::vec3 b = attribute(box.positions, box.indices[triangle * 3 + 1]);
+        const glm::vec3 c = attribute(box.positions, box.indices[triangle * 3 + 2]);
+        // Counter-clockwise seen from outside: the winding's normal points away from the centre
+        // and agrees with the vertices' normal; the face lies on the box's surface.
+        const glm::vec3 facing = glm::normalize(glm::cross(b - a, c - a));
+        const glm::vec3 normal = attribute(box.normals, box.indices[triangle * 3]);
+        EXPECT_NEAR(glm::dot(facing, normal), 1.0f, 1e-5f) << triangle;
+        EXPECT_NEAR(glm::dot((a + b + c) / 3.0f, normal), 1.0f, 1e-5f) << triangle;
+        normalSum += normal;
+    }
+    EXPECT_NEAR(glm::length(normalSum), 0.0f, 1e-5f);
+    for (std::size_t i = 0; i < box.texCoords.size(); ++i) {
+        EXPECT_TRUE(box.texCoords[i] == 0.0f || box.texCoords[i] == 1.0f) << i;
+    }
+}
+
 TEST(MeshGeometry, BoundingRadiusIsTheLargestAbsoluteCoordinate) {
     EXPECT_FLOAT_EQ(velkor::scene::boundingRadius({-3.0f, 1.0f, 0.5f, 1.0f, -2.0f, 0.0f}), 3.0f);
     EXPECT_FLOAT_EQ(velkor::scene::boundingRadius({0.2f, -0.1f, 2.5f}), 2.5f);

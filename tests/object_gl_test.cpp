@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -146,18 +149,67 @@ TEST_F(ObjectTest, AModelPathWithoutSlashFindsItsImagesInTheWorkingFolder) {
     EXPECT_NE(tank.materialAt(tank.meshMaterialIndex(0)).normalTexture, 0u);
 }
 
-TEST_F(ObjectTest, AMissingModelReportsTheImportersErrorAndDrawsNothing) {
-    testing::internal::CaptureStderr();
-    Object missing(&program, folder.path() + "/nothing.obj", glm::mat4(1.0f));
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("nothing.obj"), std::string::npos) << error;
-    EXPECT_EQ(missing.meshCount(), 0);
-    EXPECT_FALSE(missing.loadModel(folder.path() + "/nothing.obj"));
+// The texel a 1 x 1 texture holds (the grey stand-in has one).
+glm::ivec3 onlyTexel(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    std::uint8_t texel[4] = {0, 0, 0, 0};
+    if (width == 1) {
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    }
+    return glm::ivec3(texel[0], texel[1], texel[2]);
 }
 
-TEST_F(ObjectTest, AnUnreadableDiffuseImageEndsTheMaterialsSilently) {
+const glm::ivec3 midGrey(128, 128, 128);
+
+TEST_F(ObjectTest, ABrokenModelFileIsNamedOnceAndStandsAsAGreyBox) {
+    ObjWriter cutShort;
+    cutShort.object("hull", "");
+    cutShort.box(glm::vec3(-1), glm::vec3(1));
+    // Cut in the middle of the vertices: no face is left.
+    const std::string cutText = cutShort.text().substr(0, cutShort.text().find("v ", 40));
+    std::filesystem::create_directory(folder.path() + "/folder.obj");
+    struct Case {
+        std::string name;
+        std::optional<std::string> contents;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing.obj", std::nullopt, "no such file"},
+        {"folder.obj", std::nullopt, "not a regular file"},
+        {"empty.obj", "", "OBJ-file is too small."},
+        {"cut.obj", cutText, "no triangles to draw"},
+        {"random.obj", std::string("\x13\x9f\x01 f 9 8 7\n\xfe\xee", 12), ""},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.name);
+        const std::string path = broken.contents ? folder.writeText(broken.name, *broken.contents)
+                                                 : folder.path() + "/" + broken.name;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        Object first(&program, path, glm::mat4(1.0f));
+        Object second(&program, path, glm::mat4(1.0f));
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string error = testing::internal::GetCapturedStderr();
+        // One line for the file, however many objects use it; no "loading:" line.
+        const std::string warning = "WARNING: " + path + ": " + broken.reason;
+        EXPECT_EQ(error.rfind(warning, 0), 0u) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_EQ(out, "");
+        for (Object* object : {&first, &second}) {
+            ASSERT_EQ(object->meshCount(), 1);
+            EXPECT_FLOAT_EQ(object->meshBoundingRadius(0), 1.0f);
+            ASSERT_EQ(object->materialCount(), 1);
+            EXPECT_EQ(onlyTexel(object->materialAt(0).diffuseTexture), midGrey);
+        }
+        EXPECT_FALSE(first.loadModel(path));
+    }
+}
+
+TEST_F(ObjectTest, AnUnreadableDiffuseImageIsNamedAndEndsTheMaterialsWhichAreDrawnGrey) {
     folder.writeColorImage("a.png", 8, 255, 0, 0);
-    folder.writeText("b.png", "not an image");
+    const std::string b = folder.writeText("b.png", "not an image");
     folder.writeColorImage("c.png", 8, 0, 0, 255);
     folder.writeMaterials("abc.mtl", {"a", "a.png", "b", "b.png", "c", "c.png"});
     ObjWriter obj;
@@ -169,14 +221,50 @@ TEST_F(ObjectTest, AnUnreadableDiffuseImageEndsTheMaterialsSilently) {
     const std::string path = folder.writeText("abc.obj", obj.text());
     testing::internal::CaptureStderr();
     Object object(&program, path, glm::mat4(1.0f));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING: " + b + ": not a readable image\n");
     EXPECT_FALSE(object.loadModel(path));
     ASSERT_EQ(object.meshCount(), 3);
     const velkor::Material& a = object.materialAt(object.meshMaterialIndex(0));
     EXPECT_NE(a.diffuseTexture, 0u);
-    EXPECT_EQ(object.materialAt(object.meshMaterialIndex(2)).diffuseTexture, 0u);
+    // The material that failed and the one after it, which is not read then.
+    EXPECT_EQ(onlyTexel(object.materialAt(object.meshMaterialIndex(1)).diffuseTexture), midGrey);
+    EXPECT_EQ(onlyTexel(object.materialAt(object.meshMaterialIndex(2)).diffuseTexture), midGrey);
     // Filters are not applied when loading stops.
     EXPECT_EQ(textureParameter(a.diffuseTexture, GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_LINEAR);
+}
+
+TEST_F(ObjectTest, AMaterialFileThatGivesNoImageIsNamedAndItsMaterialDrawnGrey) {
+    folder.writeColorImage("red.png", 8, 255, 0, 0);
+    const std::string whole = "newmtl red\nKd 1 1 1\nmap_Kd red.png\n";
+    struct Case {
+        std::string name;
+        std::optional<std::string> library;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "no such file"},
+        // The importer makes the material the model names when the library does not have it.
+        {"empty", "", "no diffuse image for material 'red'"},
+        {"random", std::string("\x8d\x01\xffzz\n\x02\x7f", 8), "no diffuse image for material 'red'"},
+        {"cut", whole.substr(0, whole.find("map_Kd")), "no diffuse image for material 'red'"},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.name);
+        const std::string library = folder.path() + "/" + broken.name + ".mtl";
+        if (broken.library) {
+            folder.writeText(broken.name + ".mtl", *broken.library);
+        }
+        ObjWriter obj;
+        obj.materialLibrary(broken.name + ".mtl");
+        obj.object("hull", "red");
+        obj.box(glm::vec3(-1), glm::vec3(1));
+        const std::string path = folder.writeText(broken.name + ".obj", obj.text());
+        testing::internal::CaptureStderr();
+        Object object(&program, path, glm::mat4(1.0f));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING: " + library + ": " + broken.reason + "\n");
+        ASSERT_EQ(object.meshCount(), 1);
+        EXPECT_EQ(onlyTexel(object.materialAt(object.meshMaterialIndex(0)).diffuseTexture), midGrey);
+    }
 }
 
 TEST_F(ObjectTest, AMeshWithoutTextureCoordinatesGetsZerosAndFiniteTangents) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 using velkor::ShaderProgram;
@@ -112,24 +113,40 @@ protected:
     ShaderFiles files;
 };
 
-TEST_F(ShaderProgramDeathTest, MissingFileIsReportedOnStandardOutput) {
-    EXPECT_EXIT(buildProgram(STDOUT_FILENO, "shaders/fragment.frag", "shaders/missing.vert"),
-                ::testing::ExitedWithCode(1), "^ERROR: Could not load Shader: shaders/missing.vert\n$");
-    EXPECT_EXIT(buildProgram(STDOUT_FILENO, "shaders/fragment.frag", ""), ::testing::ExitedWithCode(1),
-                "^ERROR: Could not load Shader: \n$");
-}
-
-TEST_F(ShaderProgramDeathTest, CompileErrorPrintsTheDriversLogOnTheErrorStream) {
+TEST_F(ShaderProgramDeathTest, EveryFailureNamesTheFileBeforeTheExactMessageOrLog) {
+    const std::string folder = files.folder.path();
+    std::filesystem::create_directory(folder + "/folder.vert");
     const std::string broken = files.write("broken.frag", "#version 450 core\nvoid main() { undeclaredName = 1.0; }\n");
-    EXPECT_EXIT(buildProgram(STDERR_FILENO, broken, "shaders/vertex.vert"), ::testing::ExitedWithCode(1),
-                "undeclaredName");
-}
-
-TEST_F(ShaderProgramDeathTest, LinkErrorPrintsTheProgramLogOnTheErrorStream) {
     // Both stages compile; the vertex stage has no main, which only the link notices.
     const std::string noMain = files.write("nomain.vert", "#version 450 core\nvoid helper() {}\n");
-    EXPECT_EXIT(buildProgram(STDERR_FILENO, "shaders/shadowMappingFrag.frag", noMain), ::testing::ExitedWithCode(1),
-                "main");
+    struct Case {
+        std::string fragment;
+        std::string vertex;
+        int stream;
+        std::string output;
+    };
+    // A death test runs in a process of its own, with a temporary folder of its own.
+    const std::string tempFolder = "/[^\n ]+";
+    const Case cases[] = {
+        {"shaders/fragment.frag", "shaders/missing.vert", STDOUT_FILENO,
+         "^shaders/missing\\.vert: no such file\nERROR: Could not load Shader: shaders/missing\\.vert\n$"},
+        {"shaders/fragment.frag", "", STDOUT_FILENO, "^: no such file\nERROR: Could not load Shader: \n$"},
+        // A folder opens as a stream and would read as an empty source.
+        {"shaders/fragment.frag", folder + "/folder.vert", STDOUT_FILENO,
+         "^" + tempFolder + "/folder\\.vert: not a regular file\nERROR: Could not load Shader: " + tempFolder +
+             "/folder\\.vert\n$"},
+        // The driver's log follows the file's line unchanged.
+        {broken, "shaders/vertex.vert", STDERR_FILENO,
+         "^ERROR: Could not compile Shader: " + tempFolder + "/broken\\.frag\n[^\n]*error[^\n]*undeclaredName"},
+        {"shaders/shadowMappingFrag.frag", noMain, STDERR_FILENO,
+         "^ERROR: Could not link Shader-Program: " + tempFolder +
+             "/nomain\\.vert, shaders/shadowMappingFrag\\.frag\n.*main"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.vertex + " / " + failure.fragment);
+        EXPECT_EXIT(buildProgram(failure.stream, failure.fragment, failure.vertex), ::testing::ExitedWithCode(1),
+                    failure.output);
+    }
 }
 
 }  // namespace

@@ -1,21 +1,18 @@
 """Start-up failures of the real game binary: each run starts from a temporary game folder that
 links to the build's binary, shaders and content, with one file removed or broken. Fatal cases
-end with their message and status 1; missing models, textures and sounds leave the game running
-until Escape ends it with status 0. Every wait has a timeout, so a hang fails the test."""
+end with their message and status 1; missing models, textures and sounds are named and leave the
+game running until Escape ends it with status 0. Every wait has a timeout, so a hang fails the test."""
 
 import os
-import shutil
-import struct
 import sys
-import tempfile
 import unittest
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from frame_counting import show_frame_times, wait_frames  # noqa: E402
-from velkor_harness import Game, HarnessError, build_dir, image_mean  # noqa: E402
+from game_folder import GameFolder, png_gray  # noqa: E402
+from velkor_harness import Game, HarnessError, image_mean  # noqa: E402
 
 # Start-up (shaders, models, terrain) takes a while under software GL on a loaded machine.
 EXIT_TIMEOUT = 240
@@ -23,55 +20,6 @@ FRAME_TIMEOUT = 240
 USAGE = "Arguments: <width> <height>"
 # A size that keeps llvmpipe's frames short.
 SMALL_WINDOW = ["320", "240"]
-
-
-def png_gray(width, height, value=128):
-    """An 8-bit grey PNG, written without any image library."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    rows = b"".join(b"\x00" + bytes([value]) * width for _ in range(height))
-    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
-
-
-class GameFolder:
-    """A folder that looks like the build folder to the game: the binary and the help picture
-    as links, shaders/ and content/ as real folders of links to each file, so one file can be
-    removed or replaced without touching the build."""
-
-    def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="velkor_folder_")
-        source = build_dir()
-        for name in ("velkor", "Models"):
-            if os.path.exists(os.path.join(source, name)):
-                os.symlink(os.path.realpath(os.path.join(source, name)), os.path.join(self.path, name))
-        for folder in ("shaders", "content"):
-            self._mirror(os.path.realpath(os.path.join(source, folder)), os.path.join(self.path, folder))
-
-    @staticmethod
-    def _mirror(source, target):
-        for root, _, files in os.walk(source):
-            here = os.path.join(target, os.path.relpath(root, source))
-            os.makedirs(here, exist_ok=True)
-            for name in files:
-                os.symlink(os.path.join(root, name), os.path.join(here, name))
-
-    def remove(self, relative):
-        os.remove(os.path.join(self.path, relative))
-
-    def replace(self, relative, data):
-        target = os.path.join(self.path, relative)
-        os.remove(target)
-        with open(target, "wb" if isinstance(data, bytes) else "w") as out:
-            out.write(data)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path, ignore_errors=True)
-        return False
 
 
 def run_to_exit(folder, args=SMALL_WINDOW):
@@ -143,7 +91,8 @@ class FatalStartUp(unittest.TestCase):
             (None, "ERROR: Could not load height map: " + path),
             (b"this is no picture\n" * 10, "ERROR: Could not load height map: " + path),
             (b"", "ERROR: Could not load height map: " + path),
-            (png_gray(1, 1), "ERROR: Height map needs at least 2 x 2 pixels: " + path),
+            # The ground of a 2 x 2 image would end short of where the tanks stand.
+            (png_gray(2, 2), "ERROR: Height map needs at least 8 x 8 pixels: " + path),
         ]
         for data, message in cases:
             with self.subTest(data=None if data is None else data[:8]), GameFolder() as folder:
@@ -176,57 +125,56 @@ class FatalStartUp(unittest.TestCase):
                     self.assertNotIn("Game starting with 1 Players", game.stdout_lines())
 
     def test_no_display_says_why_and_ends_with_status_one(self):
-        # The harness starts a game whose display refused it once more before it gives up.
         with Game(args=SMALL_WINDOW, env={"DISPLAY": ":4711"}) as game:
             with self.assertRaises(HarnessError):
                 game.window(EXIT_TIMEOUT)
-            self.assertTrue(game.restarted)
             status = game.wait_exit(EXIT_TIMEOUT)
         self.assert_fatal(status, game, "stderr", "ERROR: Could not init glfw.")
         self.assertRegex(game.stderr_lines()[0], r"^GLFW error \d+: X11: Failed to open display :4711$")
 
 
 class GameGoesOn(unittest.TestCase):
-    def assert_played_on(self, status, game, brightness, full_picture=True):
+    def assert_played_on(self, status, game, brightness):
         self.assertEqual(status, 0, game.output())
         self.assertFalse([line for line in game.stdout_lines() + game.stderr_lines() if "ERROR" in line],
                          game.output())
-        # The picture is still drawn: sky and ground, not a black window. (Without the ground
-        # and sky pictures those are black, as empty textures are.)
-        if full_picture:
-            self.assertGreater(brightness, 0.1, game.output())
+        # The picture is still drawn: sky and ground, not a black window.
+        self.assertGreater(brightness, 0.1, game.output())
 
-    def test_a_missing_model_is_reported_by_the_importer_and_draws_nothing(self):
+    def test_missing_models_are_named_and_stand_as_boxes(self):
         # Signs stand around the arena; the tank's hull is what the player drives.
-        for model in ("content/sign.obj", "content/tank_chasis.obj", "content/duck.obj"):
-            with self.subTest(model=model), GameFolder() as folder:
+        models = ("content/sign.obj", "content/tank_chasis.obj", "content/duck.obj")
+        with GameFolder() as folder:
+            for model in models:
                 folder.remove(model)
-                status, game, brightness = run_and_play(folder)
-                self.assert_played_on(status, game, brightness)
-                self.assertTrue([line for line in game.stderr_lines() if model in line], game.output())
+            status, game, brightness = run_and_play(folder)
+        self.assert_played_on(status, game, brightness)
+        for model in models:
+            self.assertEqual(lines_naming(game, model), ["WARNING: %s: no such file" % model], game.output())
 
-    def test_missing_textures_and_sounds_are_silent(self):
+    def test_missing_pictures_and_sounds_are_named_but_missing_companions_are_not(self):
         def shoot_and_explode(game):
             # The left button fires (the shot sound), K blows the tank up (the explosion).
             game.mouse_move(160, 120)
             game.click(1)
             game.key("k")
-        cases = [
-            # Terrain, a model's diffuse and companion pictures, the overlay, particles and sky.
-            (("content/ground12.jpg", "content/tank_kind1.png", "content/tank_kind2n.png", "content/crosshair.png",
-              "content/number0.png", "content/particle_hard.png", "content/TropicalSunnyDayUp2048.png"), False),
-            # The engine loops from the start; shot and explosion play on the keys.
-            (("content/engine.ogg", "content/shoot.ogg", "content/explosion.ogg"), True),
-        ]
-        for missing, full_picture in cases:
-            with self.subTest(missing=missing), GameFolder() as folder:
-                for path in missing:
-                    folder.remove(path)
-                status, game, brightness = run_and_play(folder, shoot_and_explode)
-                self.assert_played_on(status, game, brightness, full_picture)
-                self.assertFalse(game.stderr_lines(), game.output())
-                for path in missing:
-                    self.assertFalse(lines_naming(game, os.path.basename(path)), game.output())
+        # Terrain, a model's diffuse picture, the overlay, particles and sky; the engine loops
+        # from the start, shot and explosion play on the keys.
+        named = ("content/ground12.jpg", "content/tank_kind1.png", "content/crosshair.png", "content/number0.png",
+                 "content/particle_hard.png", "content/TropicalSunnyDayUp2048.png", "content/engine.ogg",
+                 "content/shoot.ogg", "content/explosion.ogg")
+        # Companion pictures are optional.
+        quiet = ("content/signn.png", "content/ground12bump.jpg")
+        with GameFolder() as folder:
+            for path in named + quiet:
+                folder.remove(path)
+            status, game, brightness = run_and_play(folder, shoot_and_explode)
+        # Grey stands in for the ground and the sky face.
+        self.assert_played_on(status, game, brightness)
+        for path in named:
+            self.assertEqual(lines_naming(game, path), ["WARNING: %s: no such file" % path], game.output())
+        for path in quiet:
+            self.assertFalse(lines_naming(game, os.path.basename(path)), game.output())
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 """Drives the real game binary headless for end-to-end tests (Python 3, standard library only).
 
-The tests run inside xvfb-run, so DISPLAY is set. A test starts the game from the build
-folder, waits for lines it prints, finds its window, sends keys and mouse events through
-xdotool, takes screenshots with ImageMagick's `import`, feeds virtual gamepads through the
-preloaded fake-pad library, and can capture the sound it plays with OpenAL Soft's wave backend.
+The tests run inside xvfb-run, so DISPLAY is set; the server runs with -noreset, so it never
+resets between two games (a game connecting during a reset would find no display). A test
+starts the game from the build folder, waits for lines it prints, finds its window, sends keys
+and mouse events through xdotool, takes screenshots with ImageMagick's `import`, feeds virtual
+gamepads through the preloaded fake-pad library, and can capture the sound it plays with OpenAL
+Soft's wave backend.
 
     with Game(args=["800", "600"], pads=[Pad(0)], capture_sound=True) as game:
         game.wait_for_line("Game starting with")
@@ -136,7 +138,7 @@ class Game:
         self.stdout = None
         self.stderr = None
         self._window = None
-        self.restarted = False
+        self.peak_memory_mb = None
 
     # Life cycle
 
@@ -187,15 +189,33 @@ class Game:
             self.stderr.join(5)
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
-        """The exit status; kills the game and fails when it does not end in time."""
-        try:
-            status = self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.kill()
-            raise HarnessError("the game did not end within %.0f s\n%s" % (timeout, self.output()))
+        """The exit status; kills the game and fails when it does not end in time. When this
+        call is what sees the game end, `peak_memory_mb` then holds its peak resident memory."""
+        deadline = time.monotonic() + timeout
+        while self.process.returncode is None:
+            if not self._reap_with_usage():
+                if time.monotonic() > deadline:
+                    self.kill()
+                    raise HarnessError("the game did not end within %.0f s\n%s" % (timeout, self.output()))
+                time.sleep(0.05)
         self.stdout.join(5)
         self.stderr.join(5)
-        return status
+        return self.process.returncode
+
+    def _reap_with_usage(self):
+        """Collects the ended game with its resource usage; False while it still runs."""
+        try:
+            pid, status, usage = os.wait4(self.process.pid, os.WNOHANG)
+        except ChildProcessError:
+            # Reaped already (by a poll): the status is known, the usage is not.
+            self.process.wait()
+            return True
+        if pid == 0:
+            return False
+        self.process.returncode = os.waitstatus_to_exitcode(status)
+        # Linux gives the peak in kilobytes.
+        self.peak_memory_mb = usage.ru_maxrss / 1024.0
+        return True
 
     # What the game printed
 
@@ -248,27 +268,9 @@ class Game:
                 self._window = ids[0]
                 return self._window
             if not self.running():
-                if self._display_refused() and not self.restarted:
-                    self._restart()
-                    continue
                 break
             time.sleep(0.1)
         raise HarnessError("no window named %r\n%s" % (self.window_name, self.output()))
-
-    def _display_refused(self):
-        """Whether the game ended because GLFW could not start on the display: a busy Xvfb
-        now and then refuses a connection. That is the test machine's hiccup, not the game's
-        (GLFW's own reason is printed on the line before)."""
-        self.wait_exit(10)
-        return "ERROR: Could not init glfw." in self.stderr_lines()
-
-    def _restart(self):
-        """Starts the game once more, as it was started the first time."""
-        self.restarted = True
-        self.process.stdout.close()
-        self.process.stderr.close()
-        time.sleep(1.0)
-        self.start()
 
     def window_size(self):
         """(width, height) of the game's window."""
