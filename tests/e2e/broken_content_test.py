@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from frame_counting import show_frame_times  # noqa: E402
+from frame_counting import show_frame_times, wait_frames  # noqa: E402
 from game_folder import GameFolder  # noqa: E402
 from velkor_harness import Game, image_mean  # noqa: E402
 
@@ -65,6 +65,8 @@ class BrokenContent(unittest.TestCase):
                 folder.damage(path, damage)
             with Game(args=TINY_WINDOW, cwd=folder.path) as game:
                 show_frame_times(game, TIMEOUT)
+                # The first frame may still be settling; the next one shows the scene.
+                wait_frames(game, 1, TIMEOUT)
                 # Grey ground and sky, not the black of textures that failed.
                 brightness = image_mean(game.screenshot(os.path.join(game.workdir, "frame.png")))
                 status = game.press_escape_until_exit(TIMEOUT)
