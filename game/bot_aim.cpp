@@ -32,7 +32,7 @@ int aimTarget(const BotSnapshot& snapshot, int hunted) {
     return prey >= 0 ? prey : nearestRival(snapshot, inRange);
 }
 
-bool shouldFire(const BotSnapshot& snapshot) {
+bool shouldFire(const BotSnapshot& snapshot, float range) {
     if (snapshot.self.reloadLeft > 0.0f || !snapshot.barrelHit) {
         return false;
     }
@@ -41,7 +41,8 @@ bool shouldFire(const BotSnapshot& snapshot) {
         return false;
     }
     const BotRival& rival = snapshot.rivals[static_cast<std::size_t>(hit)];
-    return rival.alive && beats(snapshot.self.kind, rival.kind);
+    return rival.alive && glm::distance(rival.position, snapshot.self.position) <= range &&
+           beats(snapshot.self.kind, rival.kind);
 }
 
 float drawAimError(std::mt19937& rng, float spread) {

@@ -24,8 +24,9 @@ glm::vec3 aimWithError(glm::vec3 shooter, glm::vec3 point, float yawError, float
 // nearest in range (-1: none).
 int aimTarget(const BotSnapshot& snapshot, int hunted);
 
-// Fires only with the gun loaded, a shot that would hit a living rival, and a kind that beats it.
-bool shouldFire(const BotSnapshot& snapshot);
+// Fires only with the gun loaded, a shot that would hit a living rival within `range`, and a
+// kind that beats it.
+bool shouldFire(const BotSnapshot& snapshot, float range);
 
 // An aim error drawn uniformly within the skill's spread.
 float drawAimError(std::mt19937& rng, float spread);

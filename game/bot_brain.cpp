@@ -29,8 +29,14 @@ BotCommands BotBrain::think(const BotSnapshot& snapshot, float dt) {
     commands.throttle = driving.throttle;
     commands.steer = driving.steer;
     commands.aimPoint = aim(snapshot, dt);
-    commands.fire = targetHeldFor_ >= skill_.reactionTime && shouldFire(snapshot);
+    commands.fire = targetHeldFor_ >= skill_.reactionTime && shouldFire(snapshot, skill_.fireRange);
     return commands;
+}
+
+void BotBrain::loseTarget() {
+    target_ = -1;
+    targetHeldFor_ = 0.0f;
+    aimPoint_.reset();
 }
 
 void BotBrain::rethinkGoal(const BotSnapshot& snapshot, float dt) {

@@ -19,6 +19,9 @@ public:
 
     BotCommands think(const BotSnapshot& snapshot, float dt);
 
+    // A wrecked bot loses its target: after the respawn it reacts anew.
+    void loseTarget();
+
     const BotGoal& goal() const { return goal_; }
     // The rival the gun is kept on (-1: none).
     int target() const { return target_; }

@@ -16,6 +16,8 @@ struct BotSkill {
     float reactionTime;
     // Largest aim error, radians, drawn anew with each aim.
     float aimSpread;
+    // Metres within which it fires (a shot reaches 300, a player rarely hits that far).
+    float fireRange;
 };
 
 BotSkill botSkillFor(Difficulty difficulty);

@@ -29,7 +29,9 @@ BotTank::BotTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* world
       terrain(terrain) {}
 
 void BotTank::update(float dt) {
-    if (!dead) {
+    if (dead) {
+        brain.loseTarget();
+    } else {
         if (matchRunning) {
             apply(brain.think(look(), dt));
         } else {

@@ -19,7 +19,7 @@ using namespace velkor::scene;
 namespace {
 
 // A bot that never strays and reacts at once, so each test sees one rule at work.
-constexpr BotSkill sharpSkill{0.2f, 0.1f, 0.0f, 0.0f};
+constexpr BotSkill sharpSkill{0.2f, 0.1f, 0.0f, 0.0f, 150.0f};
 
 const std::vector<Kind> realKinds = {Kind::Scissors, Kind::Rock, Kind::Paper, Kind::Duck};
 
@@ -134,9 +134,9 @@ TEST(BotFiring, FiresOnlyWhenItsKindBeatsTheRivalInLine) {
             SCOPED_TRACE(nameOf(own) + " against " + nameOf(rival));
             BotSnapshot snapshot = duel(own, rival);
             snapshot.barrelHit = 0;
-            EXPECT_EQ(shouldFire(snapshot), beats(own, rival));
+            EXPECT_EQ(shouldFire(snapshot, 150.0f), beats(own, rival));
             // Through the brain, over two seconds of holding the rival in line.
-            BotBrain brain(BotSkill{0.2f, 0.1f, 0.5f, 0.0f}, 3);
+            BotBrain brain(BotSkill{0.2f, 0.1f, 0.5f, 0.0f, 150.0f}, 3);
             bool fired = false;
             for (int frame = 0; frame < 60; ++frame) {
                 fired = brain.think(snapshot, 1.0f / 30.0f).fire || fired;
@@ -153,22 +153,25 @@ TEST(BotFiring, HoldsFireWithoutALoadedGunALivingTargetOrTheReactionTime) {
         std::optional<int> barrelHit;
         bool alive;
         float heldFor;
+        float distance;
         bool fires;
     };
     const Case cases[] = {
-        {"loaded, in line, reacted", 0.0f, 0, true, 1.0f, true},
-        {"still reloading", 0.3f, 0, true, 1.0f, false},
-        {"the shot would miss", 0.0f, std::nullopt, true, 1.0f, false},
-        {"the rival is a wreck", 0.0f, 0, false, 1.0f, false},
-        {"not reacted yet", 0.0f, 0, true, 0.3f, false},
+        {"loaded, in line, reacted", 0.0f, 0, true, 1.0f, 40.0f, true},
+        {"at the edge of its range", 0.0f, 0, true, 1.0f, 149.0f, true},
+        {"still reloading", 0.3f, 0, true, 1.0f, 40.0f, false},
+        {"the shot would miss", 0.0f, std::nullopt, true, 1.0f, 40.0f, false},
+        {"the rival is a wreck", 0.0f, 0, false, 1.0f, 40.0f, false},
+        {"not reacted yet", 0.0f, 0, true, 0.3f, 40.0f, false},
+        {"out of its range", 0.0f, 0, true, 1.0f, 160.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BotSnapshot snapshot = duel(Kind::Rock, Kind::Scissors);
+        BotSnapshot snapshot = duel(Kind::Rock, Kind::Scissors, {c.distance, 0.0f, 0.0f});
         snapshot.self.reloadLeft = c.reloadLeft;
         snapshot.barrelHit = c.barrelHit;
         snapshot.rivals[0].alive = c.alive;
-        BotBrain brain(BotSkill{10.0f, 10.0f, 0.5f, 0.0f}, 5);
+        BotBrain brain(BotSkill{10.0f, 10.0f, 0.5f, 0.0f, 150.0f}, 5);
         bool fired = false;
         for (float t = 0.0f; t < c.heldFor; t += 0.05f) {
             fired = brain.think(snapshot, 0.05f).fire;

@@ -13,6 +13,7 @@ GameWorld::GameWorld(WorldOptions options) {
     windowWidth = options.windowWidth;
     windowHeight = options.windowHeight;
     playerCount = options.playerCount;
+    botCount = options.bots;
     demoMode = options.demo;
     gamepadMode = options.playerCount > 1;
     updateViewportSize();

@@ -17,6 +17,8 @@ namespace velkor::test {
 
 struct WorldOptions {
     int playerCount = 1;
+    // Computer tanks after the players.
+    int bots = 0;
     bool demo = false;
     int windowWidth = 1024;
     int windowHeight = 768;
