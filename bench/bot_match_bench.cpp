@@ -1,8 +1,8 @@
 // Whole matches between computer tanks: the world the game builds, three bots and an idle
 // keyboard player, stepped at a fixed time step without drawing until a bot reaches ten kills
 // (a won match restarts as Enter would). Per difficulty it prints the game minutes each match
-// took, kills per bot, items taken, times a bot stood stuck for more than five seconds, times a
-// bot crossed the arena's limit, and the share of shots that hit.
+// took, kills per bot, the idle player's deaths, items taken, times a bot stood stuck for more
+// than five seconds, times a bot crossed the arena's limit, and the share of shots that hit.
 //
 //   bot_match_bench [--difficulty easy|normal|hard|all] [--matches N] [--dt SECONDS]
 //                   [--give-up MINUTES]
@@ -103,6 +103,7 @@ struct Tally {
     int shots = 0;
     int hits = 0;
     int unfinished = 0;
+    int idlePlayerDeaths = 0;
 };
 
 constexpr double stuckSeconds = 5.0;
@@ -153,6 +154,7 @@ Tally playMatches(const Options& options) {
     }
     const std::vector<velkor::scene::Item*> items = itemsInScene();
     std::vector<bool> wasTaken(items.size(), false);
+    bool idlePlayerWasDead = false;
     const auto dt = static_cast<float>(options.dt);
     double matchStart = 0.0;
     double time = 0.0;
@@ -163,6 +165,9 @@ Tally playMatches(const Options& options) {
         for (std::size_t i = 0; i < watches.size(); ++i) {
             watchBot(watches[i], tally, i, time);
         }
+        const bool idlePlayerDead = velkor::players[0].tank->dead;
+        tally.idlePlayerDeaths += idlePlayerDead && !idlePlayerWasDead ? 1 : 0;
+        idlePlayerWasDead = idlePlayerDead;
         for (std::size_t i = 0; i < items.size(); ++i) {
             tally.itemsTaken += items[i]->taken && !wasTaken[i] ? 1 : 0;
             wasTaken[i] = items[i]->taken;
@@ -204,7 +209,7 @@ void printRow(velkor::Difficulty difficulty, const Tally& tally, int matches) {
     std::cout << std::fixed << std::setprecision(1) << "| " << velkor::difficultyName(difficulty) << " | " << matches
               << " | " << joined(tally.minutesToWin) << " (mean " << mean << ")"
               << (tally.unfinished > 0 ? " + " + std::to_string(tally.unfinished) + " unfinished" : "") << " | "
-              << std::setprecision(0) << joined(kills) << " | " << tally.itemsTaken << " | "
+              << std::setprecision(0) << joined(kills) << " | " << tally.idlePlayerDeaths << " | " << tally.itemsTaken << " | "
               << tally.stuckOverFiveSeconds << " | " << tally.overTheLimit << " | " << tally.hits << " / "
               << tally.shots << " = " << std::setprecision(2)
               << (tally.shots > 0 ? static_cast<double>(tally.hits) / tally.shots : 0.0) << " |" << std::endl;
@@ -218,8 +223,8 @@ int main(int argc, char** argv) {
     // The game's own console lines (bots scoring) are not part of the report.
     std::ostringstream gameOutput;
     velkor::test::GlContext context(320, 240);
-    std::cout << "| difficulty | matches | game minutes to a win | kills per bot | items taken | stuck > 5 s | "
-                 "over the limit | hits / shots |\n|---|---|---|---|---|---|---|---|"
+    std::cout << "| difficulty | matches | game minutes to a win | kills per bot | idle player's deaths | items taken | "
+                 "stuck > 5 s | over the limit | hits / shots |\n|---|---|---|---|---|---|---|---|---|"
               << std::endl;
     for (const velkor::Difficulty difficulty : options.difficulties) {
         velkor::test::RecordingSoundEngine sound;
