@@ -33,8 +33,8 @@ std::optional<HeightSamples> loadHeightSamples(const std::string& path, std::str
 constexpr int minHeightSamplesPerSide = 8;
 
 // The most samples a side of the terrain may have: the ground's mesh, its blocks and its
-// collision mesh grow with their product (some 230 MB more than the game's 256 x 256 at this
-// limit, 3.6 GB at 4096 x 4096).
+// collision mesh grow with their product (some 300 MB more than the game's 256 x 256 at this
+// limit; a 4096 x 4096 image took 3.9 GB and crashed the physics).
 constexpr int maxHeightSamplesPerSide = 1025;
 
 // Why a height image of this size cannot become a terrain (a side outside the limits), as the

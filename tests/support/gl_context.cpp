@@ -3,22 +3,13 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace velkor::test {
 
 GlContext::GlContext(int width, int height) {
-    // Under a busy Xvfb the display now and then refuses one connection; a moment later it
-    // takes it again.
-    bool initialised = glfwInit() == GLFW_TRUE;
-    for (int attempt = 0; attempt < 5 && !initialised; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        initialised = glfwInit() == GLFW_TRUE;
-    }
-    if (!initialised) {
-        throw std::runtime_error("glfwInit failed (is DISPLAY set? run under xvfb-run)");
+    if (glfwInit() != GLFW_TRUE) {
+        throw std::runtime_error("glfwInit failed (is DISPLAY set? run under xvfb-run -s \"-noreset\")");
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 5);
