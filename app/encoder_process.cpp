@@ -205,6 +205,17 @@ std::optional<std::string> EncoderProcess::finish() {
     return describeChildEnd(status);
 }
 
+void EncoderProcess::abandon() {
+    if (!finished_) {
+        kill(child_, SIGKILL);
+        video_.pending.clear();
+        audio_.pending.clear();
+        video_.sent = 0;
+        audio_.sent = 0;
+        finish();
+    }
+}
+
 std::optional<std::string> describeChildEnd(int waitStatus) {
     if (WIFEXITED(waitStatus)) {
         const int status = WEXITSTATUS(waitStatus);

@@ -41,6 +41,8 @@ public:
     // Closes both pipes and waits for the child. Nothing when it ended with status 0, else
     // how it ended ("ended with status 1", "was killed by signal 9 (Killed)"). Once only.
     std::optional<std::string> finish();
+    // Ends the child without letting it write anything more (when there is nothing to write).
+    void abandon();
 
     // Bytes written into one pipe that the child has not taken yet.
     struct Outlet {

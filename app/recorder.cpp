@@ -144,6 +144,13 @@ void Recorder::printProgress(bool last) {
 }
 
 std::optional<std::string> Recorder::finish() {
+    // Quit during the set-up: the encoder has nothing to finish and the file nothing to hold.
+    if (framesCaptured_ == 0) {
+        encoder_->abandon();
+        removeIfEmpty(file_);
+        std::cout << "Nothing recorded: the game ended before its first frame." << std::endl;
+        return std::nullopt;
+    }
     readback_.finishAll([this](std::span<const std::byte> pixels) { writeFrame(pixels); });
     printProgress(true);
     const bool tookEverything = encoderTakesInput_;

@@ -75,6 +75,15 @@ TEST(EncoderProcess, EncoderThatEndsEarlyFailsTheWritesAndSaysHowItEnded) {
     }
 }
 
+// Abandoning ends even an encoder that would wait for its input forever, and drops what waits.
+TEST(EncoderProcess, AbandonEndsTheChildAndDropsWhatWaits) {
+    EncoderProcess::Started started = EncoderProcess::start({"sh", "-c", "sleep 600"});
+    ASSERT_NE(started.process, nullptr) << started.error;
+    EXPECT_TRUE(started.process->writeAudio(bytesOf("sound")));
+    started.process->abandon();
+    EXPECT_EQ(started.process->finish(), std::nullopt);
+}
+
 TEST(DescribeChildEnd, NormalEndIsNothingAndEverythingElseIsNamed) {
     EXPECT_EQ(velkor::describeChildEnd(0), std::nullopt);
     EXPECT_EQ(velkor::describeChildEnd(1 << 8), "ended with status 1");
