@@ -119,6 +119,8 @@ void watchBot(BotWatch& watch, Tally& tally, std::size_t index, double time) {
     } else if (time - watch.anchorTime > stuckSeconds && !watch.stuckCounted) {
         ++tally.stuckOverFiveSeconds;
         watch.stuckCounted = true;
+        std::cerr << "bot " << index + 1 << " stuck at (" << position.x << ", " << position.z << "), hull up "
+                  << glm::normalize(glm::vec3(tank.worldMatrix[1])).y << std::endl;
     }
     const bool outside = !tank.dead && velkor::scene::outsideArena(position);
     tally.overTheLimit += outside && !watch.wasOutside ? 1 : 0;

@@ -30,6 +30,11 @@ BotCommands BotBrain::think(const BotSnapshot& snapshot, float dt) {
     commands.steer = driving.steer;
     commands.aimPoint = aim(snapshot, dt);
     commands.fire = targetHeldFor_ >= skill_.reactionTime && shouldFire(snapshot, skill_.fireRange);
+    tippedFor_ = snapshot.self.upright < botTippedUpright ? tippedFor_ + dt : 0.0f;
+    commands.selfDestruct = tippedFor_ >= botTippedSeconds;
+    if (commands.selfDestruct) {
+        tippedFor_ = 0.0f;
+    }
     return commands;
 }
 

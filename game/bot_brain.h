@@ -42,6 +42,7 @@ private:
     std::optional<glm::vec3> aimPoint_;
     StuckWatch stuck_;
     glm::vec3 roamPoint_{0.0f};
+    float tippedFor_ = 0.0f;
 };
 
 }  // namespace velkor::scene

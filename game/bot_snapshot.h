@@ -20,6 +20,8 @@ struct BotSelf {
     Kind kind = Kind::None;
     // Seconds until the gun may fire again (0 when loaded).
     float reloadLeft = 0.0f;
+    // The world's up component of the hull's up axis: 1 upright, 0 on its side, -1 on its roof.
+    float upright = 1.0f;
 };
 
 struct BotRival {
@@ -51,6 +53,8 @@ struct BotCommands {
     float steer = 0.0f;     // -1 full right to 1 full left
     std::optional<glm::vec3> aimPoint;
     bool fire = false;
+    // The self-destruct a player has too: for a tank lying on its side or roof.
+    bool selfDestruct = false;
 };
 
 }  // namespace velkor::scene

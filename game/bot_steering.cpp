@@ -60,6 +60,9 @@ bool headingClear(glm::vec3 position, glm::vec3 direction, const BotTerrain* ter
 }
 
 DriveCommand driveTowards(const BotSelf& self, glm::vec3 destination, const BotTerrain* terrain) {
+    const float reach = botDriveHalfSize - botLookAhead;
+    destination.x = std::clamp(destination.x, -reach, reach);
+    destination.z = std::clamp(destination.z, -reach, reach);
     const glm::vec3 wanted = destination - self.position;
     glm::vec3 heading = towardsCentre(self.position);
     for (const float offset : headingOffsets) {

@@ -30,6 +30,7 @@ bool headingClear(glm::vec3 position, glm::vec3 direction, const BotTerrain* ter
 
 // Drives towards `destination`, taking the clear heading nearest to it; slows for sharp turns
 // and near the destination.
+// A destination out of the free area is taken as the nearest point inside it.
 DriveCommand driveTowards(const BotSelf& self, glm::vec3 destination, const BotTerrain* terrain);
 
 // Overrides a drive that would carry the tank over the limit within a couple of seconds:
@@ -49,6 +50,11 @@ constexpr float botStuckSeconds = 2.0f;
 constexpr float botEscapeSeconds = 1.6f;
 // Metres that count as progress.
 constexpr float botProgressDistance = 2.5f;
+
+// A hull whose up axis leans further than this from the world's up (its up component below
+// this) lies on its side; after this many seconds a bot gives the tank up.
+constexpr float botTippedUpright = 0.3f;
+constexpr float botTippedSeconds = 3.0f;
 
 StuckWatch watchProgress(StuckWatch watch, glm::vec3 position, bool wantsToMove, float dt);
 

@@ -55,7 +55,8 @@ BotSnapshot BotTank::look() {
     BotSnapshot snapshot;
     snapshot.terrain = terrain;
     snapshot.self = {worldPosition(), glm::normalize(glm::vec3(worldMatrix[0])),
-                     toGlm(chassisBody->getLinearVelocity()), kind, std::max(0.0f, reloadTime - timeSinceShot)};
+                     toGlm(chassisBody->getLinearVelocity()), kind, std::max(0.0f, reloadTime - timeSinceShot),
+                     glm::normalize(glm::vec3(worldMatrix[1])).y};
     std::vector<Tank*> rivals;
     if (mapUtil != nullptr) {
         for (Tank* tank : mapUtil->tanks) {
@@ -104,6 +105,10 @@ void BotTank::apply(const BotCommands& commands) {
     steering = commands.steer * steeringFactor;
     if (commands.fire) {
         fireRequested = true;
+    }
+    if (commands.selfDestruct) {
+        selfDestruct();
+        return;
     }
     if (!commands.aimPoint) {
         return;

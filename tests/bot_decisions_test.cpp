@@ -322,3 +322,43 @@ TEST(BotSteering, BacksOutAfterTwoSecondsWithoutProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BotSteering, GivesUpATankLyingOnItsSideOrRoofAfterThreeSeconds) {
+    struct Case {
+        const char* what;
+        float upright;
+        bool givesUp;
+    };
+    const Case cases[] = {
+        {"upright", 1.0f, false}, {"on a slope", 0.6f, false}, {"on its side", 0.0f, true}, {"on its roof", -1.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotSnapshot snapshot = duel(Kind::Rock, Kind::Rock);
+        snapshot.self.upright = c.upright;
+        BotBrain brain(sharpSkill, 13);
+        float gaveUpAt = -1.0f;
+        for (float t = 0.1f; t < 5.0f && gaveUpAt < 0.0f; t += 0.1f) {
+            gaveUpAt = brain.think(snapshot, 0.1f).selfDestruct ? t : -1.0f;
+        }
+        EXPECT_EQ(gaveUpAt >= 0.0f, c.givesUp);
+        if (c.givesUp) {
+            EXPECT_NEAR(gaveUpAt, botTippedSeconds, 0.15f);
+        }
+    }
+}
+
+TEST(BotSteering, TakesADestinationBeyondTheLimitAsTheNearestPointInside) {
+    // A rival parked in a spawn corner lies beyond the free area: the bot heads for the
+    // corner of the free area (a slight turn) rather than straight at the rival (a sharp one).
+    const BotSelf self{{100.0f, 0.0f, 120.0f}, {1.0f, 0.0f, 0.0f}};
+    const DriveCommand drive = driveTowards(self, {145.0f, 0.0f, 145.0f}, nullptr);
+    const DriveCommand inside = driveTowards(self, {125.0f, 0.0f, 125.0f}, nullptr);
+    EXPECT_NEAR(drive.steer, inside.steer, 1e-4f);
+    EXPECT_NEAR(drive.throttle, inside.throttle, 1e-4f);
+    EXPECT_LT(drive.steer, 0.0f);
+    EXPECT_GT(drive.steer, -0.6f);
+}
+
+}  // namespace
