@@ -59,9 +59,10 @@ void BotBrain::rethinkGoal(const BotSnapshot& snapshot, float dt) {
 
 DriveCommand BotBrain::drive(const BotSnapshot& snapshot, float dt) {
     stuck_ = watchProgress(stuck_, snapshot.self.position, true, dt);
-    const DriveCommand wanted = stuck_.escapeLeft > 0.0f ? escapeDrive(stuck_, snapshot.self)
-                                                         : driveTowards(snapshot.self, goal_.destination, snapshot.terrain);
-    return keepInsideArena(snapshot.self, wanted);
+    if (stuck_.escapeLeft > 0.0f) {
+        return keepInsideArena(snapshot.self, escapeDrive(stuck_, snapshot.self), botEscapeHalfSize);
+    }
+    return keepInsideArena(snapshot.self, driveTowards(snapshot.self, goal_.destination, snapshot.terrain));
 }
 
 std::optional<glm::vec3> BotBrain::aim(const BotSnapshot& snapshot, float dt) {

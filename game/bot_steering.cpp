@@ -82,11 +82,11 @@ DriveCommand driveTowards(const BotSelf& self, glm::vec3 destination, const BotT
     return drive;
 }
 
-DriveCommand keepInsideArena(const BotSelf& self, DriveCommand drive) {
+DriveCommand keepInsideArena(const BotSelf& self, DriveCommand drive, float halfSize) {
     const glm::vec3 coming = self.position + limitLookAhead * self.velocity;
     const glm::vec3 inward = towardsCentre(self.position);
     const bool returning = glm::dot(flat(self.velocity), flat(inward)) > 0.0f;
-    if (insideHalfSize(coming, botDriveHalfSize) || returning) {
+    if (insideHalfSize(coming, halfSize) || returning) {
         return drive;
     }
     const bool facingOut = glm::dot(flat(self.forward), flat(inward)) < 0.0f;
@@ -117,8 +117,8 @@ StuckWatch watchProgress(StuckWatch watch, glm::vec3 position, bool wantsToMove,
 }
 
 DriveCommand escapeDrive(const StuckWatch& watch, const BotSelf& self) {
-    const glm::vec3 behind = self.position - botLookAhead * glm::vec3(self.forward.x, 0.0f, self.forward.z);
-    if (!insideHalfSize(behind, botDriveHalfSize)) {
+    const glm::vec3 behind = self.position - botEscapeLookBehind * glm::vec3(self.forward.x, 0.0f, self.forward.z);
+    if (!insideHalfSize(behind, botEscapeHalfSize)) {
         return {1.0f, watch.escapeSteer};
     }
     return {-1.0f, watch.escapeSteer};

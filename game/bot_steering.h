@@ -15,8 +15,12 @@ struct DriveCommand {
 constexpr float botSteepestSlope = 0.45f;
 // How far ahead a heading is checked for slopes and the limit.
 constexpr float botLookAhead = 18.0f;
-// Inside this half size a bot drives freely; the arena itself ends at arenaHalfSize.
+// Inside this half size a bot drives freely; the arena itself ends at arenaHalfSize (155).
 constexpr float botDriveHalfSize = 143.0f;
+// Backing out of a dead end, a bot may come this close to the limit, slowly.
+constexpr float botEscapeHalfSize = 150.0f;
+// How far behind a backing bot checks the limit.
+constexpr float botEscapeLookBehind = 6.0f;
 
 // The signed angle that turns `forward` into `direction` about +y (positive: to the left,
 // the way a positive steering request turns the tank), both flattened onto the ground.
@@ -33,9 +37,9 @@ bool headingClear(glm::vec3 position, glm::vec3 direction, const BotTerrain* ter
 // A destination out of the free area is taken as the nearest point inside it.
 DriveCommand driveTowards(const BotSelf& self, glm::vec3 destination, const BotTerrain* terrain);
 
-// Overrides a drive that would carry the tank over the limit within a couple of seconds:
+// Overrides a drive that would carry the tank out of `halfSize` within a couple of seconds:
 // brakes and turns towards the centre.
-DriveCommand keepInsideArena(const BotSelf& self, DriveCommand drive);
+DriveCommand keepInsideArena(const BotSelf& self, DriveCommand drive, float halfSize = botDriveHalfSize);
 
 // Notices a bot that asks to move but stays where it is, and backs it out.
 struct StuckWatch {

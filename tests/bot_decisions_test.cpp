@@ -318,7 +318,8 @@ TEST(BotSteering, BacksOutAfterTwoSecondsWithoutProgress) {
     // With the limit right behind it, a stuck bot goes ahead instead.
     StuckWatch escaping;
     escaping.escapeLeft = 1.0f;
-    EXPECT_GT(escapeDrive(escaping, BotSelf{{-140.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}).throttle, 0.0f);
+    EXPECT_GT(escapeDrive(escaping, BotSelf{{-146.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}).throttle, 0.0f);
+    EXPECT_LT(escapeDrive(escaping, BotSelf{{-140.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}).throttle, 0.0f);
 }
 
 }  // namespace
