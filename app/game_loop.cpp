@@ -3,13 +3,19 @@
 #include "app/bot_roster.h"
 #include "app/command_line.h"
 #include "app/demo_script.h"
+#include "app/display_mode.h"
 #include "app/fatal.h"
+#include "app/gamepad_mapping_file.h"
 #include "app/input.h"
 #include "app/launch_options.h"
 #include "app/match.h"
+#include "app/pad_connections.h"
+#include "app/pause.h"
 #include "app/recorder.h"
 #include "app/recording_progress.h"
 #include "app/render_resources.h"
+#include "app/volume_control.h"
+#include "app/window_commands.h"
 #include "app/window_limits.h"
 #include "app/world_setup.h"
 #include "audio/openal_sound_engine.h"
@@ -25,6 +31,8 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <array>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -48,9 +56,19 @@ bool recording() {
     return launchOptions.recordFile.has_value();
 }
 
+// Whether each player's Start button was down last frame.
+std::array<bool, maxPlayers> startWasDown{};
+
+// The mouse turns the camera by its offset from the window's centre.
+void centreCursor() {
+    glfwSetCursorPos(window, windowWidth / 2, windowHeight / 2);
+    glfwGetCursorPos(window, &mouseReferenceX, &mouseReferenceY);
+}
+
 void onWindowResize(GLFWwindow*, int width, int height) {
     windowWidth = width;
     windowHeight = height;
+    centreCursor();
     updateViewportSize();
     // A minimised window has no size: keep the old targets until it comes back.
     if (viewportWidth > 0 && viewportHeight > 0) {
@@ -105,12 +123,13 @@ void openWindow() {
     glfwWindowHint(GLFW_STENCIL_BITS, 8);
     // A video keeps the size it started with.
     glfwWindowHint(GLFW_RESIZABLE, recording() ? GLFW_FALSE : GLFW_TRUE);
+    addGamepadMappings(launchOptions.gamepadMappings);
     // GLFW asserts on a negative size (a command line of "-640 480"), and a window larger
     // than the driver can draw fails only at its first frame, deep inside the X server.
     if (const std::optional<std::string> problem = windowProblem(windowWidth, windowHeight)) {
         fatalExit(FatalStream::Error, *problem + "\nERROR: Could not open window.", true);
     }
-    window = glfwCreateWindow(windowWidth, windowHeight, "Velkor", nullptr, nullptr);
+    window = openGameWindow(windowWidth, windowHeight, launchOptions.fullscreen);
     if (window == nullptr) {
         fatalExit(FatalStream::Error, "ERROR: Could not open window.", true);
     }
@@ -135,15 +154,15 @@ void createSoundEngine() {
         }
         recordingSoundDevice = engine->device();
         soundEngine = engine.release();
-        return;
+    } else {
+        // Without a sound device the game plays on silently, after one warning line.
+        soundEngine = audio::createSoundEngineOrSilent(std::cerr);
     }
-    // Without a sound device the game plays on silently, after one warning line.
-    soundEngine = audio::createSoundEngineOrSilent(std::cerr);
+    applyStartVolume(launchOptions.volume, launchOptions.mute);
 }
 
 void setUpCursor() {
-    glfwSetCursorPos(window, windowWidth / 2, windowHeight / 2);
-    glfwGetCursorPos(window, &mouseReferenceX, &mouseReferenceY);
+    centreCursor();
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
@@ -151,6 +170,9 @@ void detectPlayers() {
     playerCount = 1;
     if (glfwJoystickPresent(GLFW_JOYSTICK_1) == GLFW_TRUE) {
         gamepadMode = true;
+        // Counted again after a keyboard match, the mouse no longer plays.
+        glfwSetScrollCallback(window, nullptr);
+        glfwSetMouseButtonCallback(window, nullptr);
         std::cout << "Gamepad detected: Use Gamepad input" << std::endl;
         for (int joystick = GLFW_JOYSTICK_2; joystick <= GLFW_JOYSTICK_4; ++joystick) {
             if (glfwJoystickPresent(joystick) == GLFW_TRUE) {
@@ -195,7 +217,27 @@ void joinBots() {
     botCount = launchOptions.bots;
 }
 
+// A player's Start button pauses and resumes, paused or not.
+void readStartButtons() {
+    if (!gamepadMode) {
+        return;
+    }
+    for (int joystick = GLFW_JOYSTICK_1; joystick < playerCount && joystick <= GLFW_JOYSTICK_4; ++joystick) {
+        const bool down = glfwJoystickPresent(joystick) == GLFW_TRUE && startButtonDown(joystick);
+        if (startButtonPressed(startWasDown[joystick], down)) {
+            togglePause();
+        }
+        startWasDown[joystick] = down;
+    }
+}
+
 void readInput() {
+    readStartButtons();
+    if (gamePaused()) {
+        // The cursor goes back to the centre, so moving the mouse meanwhile turns nothing later.
+        glfwSetCursorPos(window, mouseReferenceX, mouseReferenceY);
+        return;
+    }
     if (demoMode) {
         runDueEvents(gameClock->time);
     } else if (gamepadMode) {
@@ -275,12 +317,19 @@ void runFrame() {
     readInput();
     printFrameTime(dt);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    updateFrame(static_cast<float>(dt));
+    // Paused, the world stands still and is drawn as it stood.
+    const bool paused = gamePaused();
+    if (!paused) {
+        updateFrame(static_cast<float>(dt));
+    }
     // A minimised window has nothing to draw into; the game goes on regardless.
     if (windowWidth > 0 && windowHeight > 0) {
         renderFrame();
     }
-    stepPhysics(dt);
+    if (!paused) {
+        stepPhysics(dt);
+    }
+    afterFrameDrawn();
     captureFrame();
 
     glfwSwapBuffers(window);
@@ -289,6 +338,7 @@ void runFrame() {
 }
 
 void shutdown() {
+    closeWindowCommands();
     soundEngine->drop();
     soundEngine = nullptr;
     releaseWorld();
@@ -324,6 +374,25 @@ void runDueEvents(float clockTime) {
     }
 }
 
+void startNextMatch() {
+    endPause();
+    if (demoMode || !padsChangedSinceCount()) {
+        restartMatch();
+        return;
+    }
+    markPadsCounted();
+    startWasDown = {};
+    detectPlayers();
+    // More players leave fewer places for computer tanks.
+    if (botCountError(playerCount, botCount)) {
+        botCount = std::max(0, maxPlayers - playerCount);
+    }
+    std::cout << "Game starting with " << playerCount << " Players" << std::endl;
+    updateViewportSize();
+    rebuildWorld();
+    gameClock->time = 0.0f;
+}
+
 int runGame(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const ParsedLaunchOptions parsed = parseLaunchOptions(args);
@@ -344,11 +413,17 @@ int runGame(int argc, char** argv) {
             fatalExit(FatalStream::Error, *error);
         }
     }
+    // The program path and two sizes: the sizes only serve the window Alt+Enter goes back to.
+    if (launchOptions.fullscreen && parsed.remaining.size() >= 3) {
+        std::cout << "Fullscreen: the window size " << commandLine.windowWidth << " x " << commandLine.windowHeight
+                  << " is only used when Alt+Enter leaves fullscreen" << std::endl;
+    }
     demoMode = commandLine.demoMode;
     windowWidth = commandLine.windowWidth;
     windowHeight = commandLine.windowHeight;
 
     openWindow();
+    openWindowCommands(window);
     createSoundEngine();
     setUpCursor();
     previousFrameTime = glfwGetTime();
@@ -359,6 +434,7 @@ int runGame(int argc, char** argv) {
         std::cout << "Computer tanks: " << botCount << " (" << difficultyName(launchOptions.difficulty) << ")"
                   << std::endl;
     }
+    glfwSetJoystickCallback(onJoystickConnection);
     updateViewportSize();
     // The encoder starts before the long set-up, so a missing one is told at once.
     startRecording();

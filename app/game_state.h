@@ -56,6 +56,7 @@ struct PlayerState {
     std::array<scene::UIObject*, scoreDigitCount> scoreDigits{};
     scene::UIObject* winnerSign = nullptr;
     scene::UIObject* loserSign = nullptr;
+    scene::UIObject* pausedSign = nullptr;
 };
 
 extern int windowWidth;

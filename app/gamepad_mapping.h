@@ -21,6 +21,9 @@ struct GamepadFrame {
 // Puts a pad GLFW recognises (its standard gamepad state) into the layout above.
 GamepadFrame gamepadFrameFromState(const GLFWgamepadstate& state);
 
+// Start, in the layout above and in the raw order of Xbox-like pads (pauses the match).
+constexpr int gamepadStartButton = 7;
+
 // Pads with fewer axes or buttons than the game reads are not polled.
 constexpr int minimumGamepadAxes = 5;
 constexpr int minimumGamepadButtons = 6;

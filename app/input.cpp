@@ -1,11 +1,15 @@
 #include "app/input.h"
 
+#include "app/game_loop.h"
 #include "app/game_state.h"
 #include "app/gamepad_mapping.h"
 #include "app/key_bindings.h"
 #include "app/match.h"
+#include "app/pause.h"
 #include "app/render_resources.h"
 #include "app/render_switches.h"
+#include "app/volume_control.h"
+#include "app/window_commands.h"
 #include "game/tank.h"
 #include "render/light.h"
 #include "render/shader_program.h"
@@ -154,8 +158,9 @@ void applyGamepadOutcome(const GamepadOutcome& outcome, scene::Tank& tank, Playe
 
 }  // namespace
 
-void onKey(GLFWwindow* window, int key, int, int action, int) {
-    const KeyCommand command = keyCommandFor(key, action, KeyModes{gamepadMode, matchRunning, demoMode});
+void onKey(GLFWwindow* window, int key, int, int action, int mods) {
+    const KeyCommand command =
+        keyCommandFor(key, action, KeyModes{gamepadMode, matchRunning, demoMode, gamePaused()}, mods);
     switch (command) {
     case KeyCommand::Drive:
     case KeyCommand::SetKind:
@@ -163,7 +168,7 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
         runPlayerKey(command, key, action);
         break;
     case KeyCommand::Restart:
-        restartMatch();
+        startNextMatch();
         break;
     case KeyCommand::Switch:
         pressSwitchKey(key);
@@ -174,6 +179,24 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
     case KeyCommand::Quit:
         glfwSetWindowShouldClose(window, GLFW_TRUE);
         break;
+    case KeyCommand::Screenshot:
+        takeScreenshot();
+        break;
+    case KeyCommand::Fullscreen:
+        toggleWindowFullscreen();
+        break;
+    case KeyCommand::VolumeDown:
+        changeVolume(-1);
+        break;
+    case KeyCommand::VolumeUp:
+        changeVolume(1);
+        break;
+    case KeyCommand::Mute:
+        toggleMute();
+        break;
+    case KeyCommand::Pause:
+        togglePause();
+        break;
     case KeyCommand::None:
         break;
     }
@@ -181,13 +204,13 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
 
 void onScroll(GLFWwindow*, double, double yoffset) {
     scene::ThirdPersonCam* camera = orbitCamera(players[0].camera);
-    if (matchRunning && camera != nullptr) {
+    if (matchRunning && !gamePaused() && camera != nullptr) {
         camera->addDistance(static_cast<float>(yoffset / -3.0));
     }
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
-    if (matchRunning && button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS && players[0].tank != nullptr) {
+    if (matchRunning && !gamePaused() && button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS && players[0].tank != nullptr) {
         players[0].tank->fireRequested = true;
     }
 }
@@ -218,6 +241,16 @@ void pollJoystick(int joystick) {
     const float* axes = glfwGetJoystickAxes(joystick, &axisCount);
     const unsigned char* buttons = glfwGetJoystickButtons(joystick, &buttonCount);
     pollGamepad(axes, axisCount, buttons, buttonCount, slot.tank, slot.camera);
+}
+
+bool startButtonDown(int joystick) {
+    GLFWgamepadstate state;
+    if (glfwJoystickIsGamepad(joystick) == GLFW_TRUE && glfwGetGamepadState(joystick, &state) == GLFW_TRUE) {
+        return gamepadFrameFromState(state).buttons[gamepadStartButton] == GLFW_PRESS;
+    }
+    int buttonCount = 0;
+    const unsigned char* buttons = glfwGetJoystickButtons(joystick, &buttonCount);
+    return buttons != nullptr && buttonCount > gamepadStartButton && buttons[gamepadStartButton] == GLFW_PRESS;
 }
 
 void mouseLook(GLFWwindow* window, double referenceX, double referenceY) {

@@ -21,6 +21,9 @@ void pollGamepad(const float* axes, int axisCount, const unsigned char* buttons,
 // otherwise) and polls it for player slot `joystick`.
 void pollJoystick(int joystick);
 
+// Whether joystick `joystick`'s Start button is down (standard mapping, else raw button 7).
+bool startButtonDown(int joystick);
+
 // Turns player 0's camera by the cursor's offset from the reference point and re-centres it.
 void mouseLook(GLFWwindow* window, double referenceX, double referenceY);
 

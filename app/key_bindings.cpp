@@ -56,16 +56,40 @@ KeyCommand playerKeyCommand(int key, int action) {
     return KeyCommand::None;
 }
 
+// Keys that work in every mode: display, screenshot, sound and pause.
+KeyCommand conveniencePress(int key) {
+    switch (key) {
+    case GLFW_KEY_PRINT_SCREEN:
+        return KeyCommand::Screenshot;
+    case GLFW_KEY_MINUS:
+    case GLFW_KEY_KP_SUBTRACT:
+        return KeyCommand::VolumeDown;
+    case GLFW_KEY_EQUAL:
+    case GLFW_KEY_KP_ADD:
+        return KeyCommand::VolumeUp;
+    case GLFW_KEY_M:
+        return KeyCommand::Mute;
+    case GLFW_KEY_P:
+        return KeyCommand::Pause;
+    default:
+        return KeyCommand::None;
+    }
+}
+
 }  // namespace
 
-KeyCommand keyCommandFor(int key, int action, KeyModes modes) {
+KeyCommand keyCommandFor(int key, int action, KeyModes modes, int mods) {
     // Escape is taken from its press event in every mode, so a tap shorter than a frame quits.
     if (key == GLFW_KEY_ESCAPE) {
         return action == keyPress ? KeyCommand::Quit : KeyCommand::None;
     }
+    // Alt+Enter belongs to the display alone: it never restarts a match.
+    if (isEnter(key) && (mods & altModifier) != 0) {
+        return action == keyPress ? KeyCommand::Fullscreen : KeyCommand::None;
+    }
     if (!modes.gamepadMode && modes.matchRunning && !modes.demoMode) {
         const KeyCommand command = playerKeyCommand(key, action);
-        if (command != KeyCommand::None) {
+        if (command == KeyCommand::Drive || (command != KeyCommand::None && !modes.paused)) {
             return command;
         }
     }
@@ -81,7 +105,7 @@ KeyCommand keyCommandFor(int key, int action, KeyModes modes) {
     if (key == GLFW_KEY_L) {
         return KeyCommand::Headlights;
     }
-    return KeyCommand::None;
+    return conveniencePress(key);
 }
 
 scene::Kind kindForKey(int key) {

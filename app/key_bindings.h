@@ -20,15 +20,27 @@ enum class KeyCommand {
     Switch,      // a function key pressed
     Headlights,  // L pressed
     Quit,        // Escape pressed
+    Fullscreen,  // Alt+Enter pressed
+    Screenshot,  // PrintScreen pressed
+    VolumeDown,  // - pressed
+    VolumeUp,    // = or + pressed
+    Mute,        // M pressed
+    Pause,       // P pressed
 };
 
 struct KeyModes {
     bool gamepadMode = false;
     bool matchRunning = true;
     bool demoMode = false;
+    bool paused = false;
 };
 
-KeyCommand keyCommandFor(int key, int action, KeyModes modes);
+// GLFW's modifier bit for the Alt keys.
+constexpr int altModifier = 0x0004;
+
+// `mods` are GLFW's modifier bits of the event. While paused a keyboard player can still press
+// and release the driving keys (they take effect when the match goes on), nothing else of theirs.
+KeyCommand keyCommandFor(int key, int action, KeyModes modes, int mods = 0);
 
 // The kind the test keys 1 to 4 select (None for any other key).
 scene::Kind kindForKey(int key);

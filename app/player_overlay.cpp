@@ -51,6 +51,7 @@ void attachPlayerOverlay(PlayerState& player, int windowWidth, int windowHeight)
     }
     player.winnerSign = makeSign(&player.camera, "content/winner.png", windowWidth, windowHeight);
     player.loserSign = makeSign(&player.camera, "content/looser.png", windowWidth, windowHeight);
+    player.pausedSign = makeSign(&player.camera, "content/paused.png", windowWidth, windowHeight);
 
     camera->addChild(player.scoreDigits[0]);
     player.scoreDigits[0]->setHidden(false);
@@ -59,6 +60,7 @@ void attachPlayerOverlay(PlayerState& player, int windowWidth, int windowHeight)
     }
     camera->addChild(player.winnerSign);
     camera->addChild(player.loserSign);
+    camera->addChild(player.pausedSign);
 }
 
 }  // namespace velkor

@@ -229,6 +229,9 @@ void resizeSceneTargets() {
         specifySceneTexture(resources->sceneTextures[i].get(), sceneTextureFormats[i]);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    // The post-processing images cover the whole window, so they follow it too.
+    createBloomTextures();
+    resizePostProcessing();
 }
 
 void releaseRenderResources() {

@@ -38,7 +38,8 @@ extern std::vector<ShaderProgram*>* cameraPrograms;
 // by the caller through the callback.
 void setupRenderResources(void (*afterDepthTest)());
 
-// Re-specifies the scene textures at the current viewport size (window resize).
+// Re-specifies the scene textures at the current viewport size and makes the bloom and
+// occlusion images again at the window size (window resize).
 void resizeSceneTargets();
 
 // Releases the programs and lists at shutdown, in the shutdown order.

@@ -191,4 +191,11 @@ void releaseWorld() {
     releaseBotTerrain();
 }
 
+void rebuildWorld() {
+    releaseWorld();
+    players = {};
+    setupScene();
+    matchRunning = true;
+}
+
 }  // namespace velkor

@@ -8,4 +8,8 @@ void setupScene();
 // the scene tree (whose bodies leave the physics world), the clock, and the physics owner last.
 void releaseWorld();
 
+// Releases the world and builds it again for the current player count and modes, from empty
+// player slots (the players were counted again).
+void rebuildWorld();
+
 }  // namespace velkor

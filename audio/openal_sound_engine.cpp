@@ -2,7 +2,19 @@
 
 #include "audio/loopback_device.h"
 
+#include <algorithm>
+
 namespace velkor::audio {
+
+namespace {
+
+ALint stateOf(ALuint source) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+}  // namespace
 
 std::unique_ptr<OpenAlSoundEngine> OpenAlSoundEngine::create() {
     AlDevice device = openDefaultDevice();
@@ -73,6 +85,33 @@ std::weak_ptr<TrackedVoice> OpenAlSoundEngine::startTracked(ALuint buffer, bool 
     auto voice = std::make_shared<TrackedVoice>(TrackedVoice{std::move(source), looped});
     tracked_.push_back(voice);
     return voice;
+}
+
+void OpenAlSoundEngine::setMasterVolume(float gain) {
+    alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void OpenAlSoundEngine::setAllPaused(bool paused) {
+    if (!paused) {
+        for (const ALuint source : held_) {
+            // A held source may have been released meanwhile (a dropped handle): skip it.
+            if (alIsSource(source) == AL_TRUE && stateOf(source) == AL_PAUSED) {
+                alSourcePlay(source);
+            }
+        }
+        held_.clear();
+        return;
+    }
+    std::vector<ALuint> playing = oneShots_.sourceNames();
+    for (const auto& voice : tracked_) {
+        playing.push_back(voice->source.get());
+    }
+    for (const ALuint source : playing) {
+        if (stateOf(source) == AL_PLAYING) {
+            alSourcePause(source);
+            held_.push_back(source);
+        }
+    }
 }
 
 SoundEngine* createSoundEngine() {

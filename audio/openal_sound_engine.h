@@ -31,6 +31,8 @@ public:
     Sound* play2D(const std::string& file, bool looped = false, bool startPaused = false,
                   bool track = false, bool enableSoundEffects = false) override;
     void drop() override { delete this; }
+    void setMasterVolume(float gain) override;
+    void setAllPaused(bool paused) override;
 
     std::size_t oneShotSourceCount() const { return oneShots_.sourceCount(); }
     std::size_t trackedSourceCount() const { return tracked_.size(); }
@@ -52,6 +54,8 @@ private:
     SoundBufferCache buffers_;
     SourcePool oneShots_{oneShotCapacity};
     std::vector<std::shared_ptr<TrackedVoice>> tracked_;
+    // Sources held by setAllPaused, to be let go again (names only: the owners above keep them).
+    std::vector<ALuint> held_;
 };
 
 }  // namespace velkor::audio

@@ -28,6 +28,11 @@ public:
                           bool track = false, bool enableSoundEffects = false) = 0;
     // Releases the engine and every sound it owns.
     virtual void drop() = 0;
+    // The player's master volume over everything the engine plays: 0 silent to 1 full.
+    virtual void setMasterVolume(float /*gain*/) {}
+    // Holds every playing sound where it is (true), or lets the held ones go on (false);
+    // sounds started while held play as usual.
+    virtual void setAllPaused(bool /*paused*/) {}
 };
 
 // Opens the default output device. Returns nullptr when no device can be opened.

@@ -15,6 +15,14 @@ void SourcePool::play(ALuint buffer) {
     sources_.push_back(std::move(source));
 }
 
+std::vector<ALuint> SourcePool::sourceNames() const {
+    std::vector<ALuint> names;
+    for (const AlSource& source : sources_) {
+        names.push_back(source.get());
+    }
+    return names;
+}
+
 void SourcePool::reclaimFinished() {
     std::erase_if(sources_, [](const AlSource& source) { return isStopped(source); });
 }

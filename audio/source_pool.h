@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 namespace velkor::audio {
 
@@ -19,6 +20,8 @@ public:
     // Releases the sources whose sounds have ended.
     void reclaimFinished();
     std::size_t sourceCount() const { return sources_.size(); }
+    // The names of the sources in the pool, oldest play first.
+    std::vector<ALuint> sourceNames() const;
     std::size_t capacity() const { return capacity_; }
 
 private:

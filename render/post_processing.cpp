@@ -73,6 +73,18 @@ void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format
     }
 }
 
+// The occlusion images at the window's size.
+void createSsaoImages() {
+    resources->ssaoImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
+    resources->ssaoBlurImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
+    // Texels no pass has written yet read as "not occluded".
+    const GLfloat unoccluded = 1.0f;
+    glClearTexImage(resources->ssaoImage.get(), 0, GL_RED, GL_FLOAT, &unoccluded);
+    glClearTexImage(resources->ssaoBlurImage.get(), 0, GL_RED, GL_FLOAT, &unoccluded);
+    ssaoTexture = resources->ssaoImage.get();
+    ssaoBlurTexture = resources->ssaoBlurImage.get();
+}
+
 }  // namespace
 
 gl::Texture createPostProcessingImage(GLenum format, int width, int height, GLint filter) {
@@ -93,14 +105,13 @@ void setupPostProcessing() {
     ssaoProgram = resources->ssao.get();
     resources->kernel = createKernelBuffer();
     ssaoKernelBuffer = resources->kernel.get();
-    resources->ssaoImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
-    resources->ssaoBlurImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
-    // Texels no pass has written yet read as "not occluded".
-    const GLfloat unoccluded = 1.0f;
-    glClearTexImage(resources->ssaoImage.get(), 0, GL_RED, GL_FLOAT, &unoccluded);
-    glClearTexImage(resources->ssaoBlurImage.get(), 0, GL_RED, GL_FLOAT, &unoccluded);
-    ssaoTexture = resources->ssaoImage.get();
-    ssaoBlurTexture = resources->ssaoBlurImage.get();
+    createSsaoImages();
+}
+
+void resizePostProcessing() {
+    if (resources) {
+        createSsaoImages();
+    }
 }
 
 void releasePostProcessing() {

@@ -32,6 +32,8 @@ GroupCounts computeGroups(int windowWidth, int windowHeight, int tile);
 gl::Texture createPostProcessingImage(GLenum format, int width, int height, GLint filter);
 
 void setupPostProcessing();
+// Makes the occlusion images again at the current window size (the window changed size).
+void resizePostProcessing();
 void runSsaoPasses(scene::Camera* camera);
 void runBloomPasses();
 void runComputePass(ShaderProgram* program, int groupsX, int groupsY, int groupsZ);

@@ -513,7 +513,7 @@ TEST_F(Sky, SunStandsWhereTheSunLightIsAndSkyIsAboveTheSea) {
 }
 
 TEST(ContentOverlay, OverlayPicturesAre32BitWithTransparency) {
-    std::vector<std::string> files = {"winner.png", "looser.png", "crosshair.png", "particle_hard.png"};
+    std::vector<std::string> files = {"winner.png", "looser.png", "paused.png", "crosshair.png", "particle_hard.png"};
     for (int n = 0; n <= 10; ++n) {
         files.push_back("number" + std::to_string(n) + ".png");
     }

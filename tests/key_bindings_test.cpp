@@ -76,19 +76,22 @@ struct CommandCase {
     int key;
     int action;
     KeyCommand expected;
+    int mods = 0;
 };
 
 class KeyCommands : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(KeyCommands, DependOnModes) {
     const auto& c = GetParam();
-    EXPECT_EQ(keyCommandFor(c.key, c.action, c.modes), c.expected);
+    EXPECT_EQ(keyCommandFor(c.key, c.action, c.modes, c.mods), c.expected);
 }
 
 constexpr KeyModes keyboardMatch{false, true, false};
 constexpr KeyModes gamepadMatch{true, true, false};
 constexpr KeyModes wonMatch{false, false, false};
 constexpr KeyModes demo{false, true, true};
+constexpr KeyModes pausedKeyboardMatch{false, true, false, true};
+constexpr int alt = velkor::altModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, KeyCommands,
@@ -126,7 +129,38 @@ INSTANTIATE_TEST_SUITE_P(
                                   KeyCommand::None},
                       CommandCase{"EscapeRepeatIsNothing", keyboardMatch, GLFW_KEY_ESCAPE, keyRepeat,
                                   KeyCommand::None},
-                      CommandCase{"OtherKeyIsNothing", keyboardMatch, GLFW_KEY_Q, keyPress, KeyCommand::None}),
+                      CommandCase{"OtherKeyIsNothing", keyboardMatch, GLFW_KEY_Q, keyPress, KeyCommand::None},
+                      CommandCase{"AltEnterAfterWinOnlyTogglesFullscreen", wonMatch, GLFW_KEY_ENTER, keyPress,
+                                  KeyCommand::Fullscreen, alt},
+                      CommandCase{"AltKeypadEnterTogglesFullscreen", keyboardMatch, GLFW_KEY_KP_ENTER, keyPress,
+                                  KeyCommand::Fullscreen, alt},
+                      CommandCase{"AltEnterReleaseAfterWinIsNothing", wonMatch, GLFW_KEY_ENTER, keyRelease,
+                                  KeyCommand::None, alt},
+                      CommandCase{"AltEnterRepeatIsNothing", demo, GLFW_KEY_ENTER, keyRepeat, KeyCommand::None, alt},
+                      CommandCase{"ShiftEnterAfterWinStillRestarts", wonMatch, GLFW_KEY_ENTER, keyPress,
+                                  KeyCommand::Restart, 0x0001},
+                      CommandCase{"PrintScreenInDemo", demo, GLFW_KEY_PRINT_SCREEN, keyPress, KeyCommand::Screenshot},
+                      CommandCase{"PrintScreenReleaseIsNothing", keyboardMatch, GLFW_KEY_PRINT_SCREEN, keyRelease,
+                                  KeyCommand::None},
+                      CommandCase{"MinusLowersVolume", keyboardMatch, GLFW_KEY_MINUS, keyPress, KeyCommand::VolumeDown},
+                      CommandCase{"KeypadMinusLowersVolume", gamepadMatch, GLFW_KEY_KP_SUBTRACT, keyPress,
+                                  KeyCommand::VolumeDown},
+                      CommandCase{"EqualsRaisesVolume", wonMatch, GLFW_KEY_EQUAL, keyPress, KeyCommand::VolumeUp},
+                      CommandCase{"ShiftEqualsIsPlusAndRaisesVolume", keyboardMatch, GLFW_KEY_EQUAL, keyPress,
+                                  KeyCommand::VolumeUp, 0x0001},
+                      CommandCase{"KeypadPlusRaisesVolume", demo, GLFW_KEY_KP_ADD, keyPress, KeyCommand::VolumeUp},
+                      CommandCase{"MMutes", gamepadMatch, GLFW_KEY_M, keyPress, KeyCommand::Mute},
+                      CommandCase{"MRepeatIsNothing", gamepadMatch, GLFW_KEY_M, keyRepeat, KeyCommand::None},
+                      CommandCase{"PPausesKeyboardMatch", keyboardMatch, GLFW_KEY_P, keyPress, KeyCommand::Pause},
+                      CommandCase{"PPausesDemo", demo, GLFW_KEY_P, keyPress, KeyCommand::Pause},
+                      CommandCase{"PResumes", pausedKeyboardMatch, GLFW_KEY_P, keyPress, KeyCommand::Pause},
+                      CommandCase{"PausedKeepsDrivingKeys", pausedKeyboardMatch, GLFW_KEY_W, keyRelease,
+                                  KeyCommand::Drive},
+                      CommandCase{"PausedIgnoresK", pausedKeyboardMatch, GLFW_KEY_K, keyPress, KeyCommand::None},
+                      CommandCase{"PausedIgnoresKindKeys", pausedKeyboardMatch, GLFW_KEY_2, keyPress,
+                                  KeyCommand::None},
+                      CommandCase{"PausedKeepsFKeys", pausedKeyboardMatch, GLFW_KEY_F3, keyPress,
+                                  KeyCommand::Switch}),
     [](const auto& info) { return info.param.name; });
 
 TEST(KindKeys, SelectScissorsRockPaperDuck) {

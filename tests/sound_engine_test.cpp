@@ -139,6 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
                         return sound;
                     },
                     false, false},
+        CaptureCase{"MasterVolumeZero",
+                    [](OpenAlSoundEngine& e) {
+                        e.setMasterVolume(0.0f);
+                        return e.play2D(shortTone(), true, false, true);
+                    },
+                    false, false},
+        CaptureCase{"EverythingHeldThenLetGo",
+                    [](OpenAlSoundEngine& e) {
+                        Sound* loop = e.play2D(shortTone(), true, false, true);
+                        e.play2D(shortTone());
+                        e.setAllPaused(true);
+                        sleepSeconds(0.45);
+                        e.setAllPaused(false);
+                        return loop;
+                    },
+                    false, true},
+        CaptureCase{"HoldingKeepsASoundTheGamePausedItself",
+                    [](OpenAlSoundEngine& e) {
+                        Sound* loop = e.play2D(shortTone(), true, false, true);
+                        loop->setIsPaused(true);
+                        e.setAllPaused(true);
+                        e.setAllPaused(false);
+                        return loop;
+                    },
+                    false, false},
         CaptureCase{"LoopStopsWhenItsHandleIsDropped",
                     [](OpenAlSoundEngine& e) {
                         Sound* sound = e.play2D(shortTone(), true, false, true);
@@ -161,6 +186,21 @@ TEST(SoundEngine, PlaybackSpeedRaisesThePitch) {
             0.4);
         EXPECT_NEAR(velkor::test::zeroCrossingFrequency(wav, 0.1, 0.3), 440.0 * speed, 40.0) << "speed " << speed;
     }
+}
+
+TEST(SoundEngine, MasterVolumeScalesTheLevel) {
+    std::vector<float> levels;
+    for (const float gain : {1.0f, 0.5f}) {
+        const auto wav = capture(
+            [&](OpenAlSoundEngine& e) {
+                e.setMasterVolume(gain);
+                return e.play2D(shortTone(), true, false, true);
+            },
+            0.4);
+        levels.push_back(loudest(wav, 0.1, 0.3));
+    }
+    ASSERT_GT(levels[0], audibleRms);
+    EXPECT_NEAR(levels[1] / levels[0], 0.5f, 0.08f);
 }
 
 TEST(SoundEngine, ThousandOneShotsKeepThePoolBoundedAndFinishedSourcesAreReclaimed) {

@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "app/match.h"
 #include "app/render_resources.h"
+#include "app/world_setup.h"
 #include "game/item.h"
 #include "game/remote_controlled_tank.h"
 #include "game/tank.h"
@@ -44,10 +45,13 @@ void expectOverlayOfNewMatch(const velkor::PlayerState& player) {
     }
     ASSERT_NE(player.winnerSign, nullptr);
     ASSERT_NE(player.loserSign, nullptr);
+    ASSERT_NE(player.pausedSign, nullptr);
     EXPECT_TRUE(player.winnerSign->hidden);
     EXPECT_TRUE(player.loserSign->hidden);
-    // Crosshair, eleven digits and two signs below the camera.
-    EXPECT_EQ(player.camera->children.size(), 14u);
+    EXPECT_TRUE(player.pausedSign->hidden);
+    EXPECT_EQ(player.pausedSign->parent, player.camera);
+    // Crosshair, eleven digits and three signs below the camera.
+    EXPECT_EQ(player.camera->children.size(), 15u);
 }
 
 void expectItemPool(const GameWorld& world) {
@@ -110,6 +114,28 @@ TEST(WorldSetup, TwoPlayersDoubleTheAspectAndTheSecondTankTakesTheFarthestSpawn)
     }
     // Each overlay draws for its own slot.
     EXPECT_EQ(players[1].scoreDigits[0]->cameraSlot, &players[1].camera);
+    expectItemPool(world);
+}
+
+TEST(WorldSetup, RebuiltForMorePlayersTheWorldHasTheirTanksRegionsAndFreshOverlays) {
+    GameWorld world;
+    velkor::players[0].score = 7;
+    velkor::playerCount = 2;
+    velkor::gamepadMode = true;
+    velkor::matchRunning = false;
+    velkor::updateViewportSize();
+    velkor::rebuildWorld();
+    EXPECT_TRUE(velkor::matchRunning);
+    ASSERT_EQ(Util::gameMapUtil->tanks.size(), 2u);
+    const float aspect = 2.0f * 1024.0f / 768.0f;
+    for (int slot = 0; slot < 2; ++slot) {
+        ASSERT_NE(players[slot].tank, nullptr) << slot;
+        EXPECT_EQ(players[slot].score, 0);
+        EXPECT_EQ(players[slot].tank->player, &players[slot]);
+        EXPECT_NEAR(players[slot].camera->getProjection()[0][0], 1.0f / (aspect * 1.1172149f), 1e-5f);
+        expectOverlayOfNewMatch(players[slot]);
+    }
+    EXPECT_EQ(players[2].tank, nullptr);
     expectItemPool(world);
 }
 

@@ -34,3 +34,12 @@ def show_frame_times(game, timeout):
     game.key("F2")
     game.wait_for_line("^Display Frame Time: 1$", timeout)
     wait_frames(game, 1, timeout)
+
+
+def play_for(game, seconds, timeout, frames=3):
+    """Waits for at least `frames` frames and at least `seconds` of wall time, for tests that
+    listen to the sound the game makes meanwhile (frames alone may pass quickly)."""
+    deadline = time.monotonic() + seconds
+    wait_frames(game, frames, timeout)
+    while time.monotonic() < deadline:
+        wait_frames(game, 1, timeout)

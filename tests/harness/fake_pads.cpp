@@ -7,6 +7,10 @@
 //   <index> [gamepad=0|1] [axes=a,b,...] [buttons=0,1,...] [hats=h,...] [name=Some_Name]
 // Axes are floats (-1..1), buttons 0 or 1, hats GLFW hat bits; '_' in a name reads as a space.
 // The gamepad state uses the first 6 axes and the first 15 buttons.
+//
+// Pads that appear or disappear while the game runs are announced the way GLFW does: the
+// callback set with glfwSetJoystickCallback hears GLFW_CONNECTED or GLFW_DISCONNECTED for each
+// change, from within glfwPollEvents (or glfwWaitEvents).
 
 #include <GLFW/glfw3.h>
 #include <dlfcn.h>
@@ -51,6 +55,10 @@ struct FileStamp {
 std::array<Pad, joystickCount> pads;
 FileStamp lastStamp;
 bool everRead = false;
+GLFWjoystickfun joystickCallback = nullptr;
+// The pads the game has been told about (GLFW's own list at start-up: the pads present then).
+std::array<bool, joystickCount> announced{};
+bool announcedKnown = false;
 
 // The state file, or nullptr when the fake pads are off (variable unset or empty).
 const char* stateFile() {
@@ -153,9 +161,55 @@ void setCount(int* count, int value) {
     }
 }
 
+// Tells the callback about every pad that came or went since the last call.
+void announceChanges() {
+    const char* path = stateFile();
+    if (path == nullptr) {
+        return;
+    }
+    refresh(path);
+    if (!announcedKnown) {
+        for (std::size_t jid = 0; jid < pads.size(); ++jid) {
+            announced[jid] = pads[jid].present;
+        }
+        announcedKnown = true;
+        return;
+    }
+    for (std::size_t jid = 0; jid < pads.size(); ++jid) {
+        if (announced[jid] == pads[jid].present) {
+            continue;
+        }
+        announced[jid] = pads[jid].present;
+        if (joystickCallback != nullptr) {
+            joystickCallback(static_cast<int>(jid), pads[jid].present ? GLFW_CONNECTED : GLFW_DISCONNECTED);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" {
+
+GLFWjoystickfun glfwSetJoystickCallback(GLFWjoystickfun callback) {
+    if (stateFile() == nullptr) {
+        return realGlfw<GLFWjoystickfun (*)(GLFWjoystickfun)>("glfwSetJoystickCallback")(callback);
+    }
+    // What is present when the game starts listening counts as known, as with GLFW.
+    announceChanges();
+    const GLFWjoystickfun previous = joystickCallback;
+    joystickCallback = callback;
+    return previous;
+}
+
+void glfwPollEvents() {
+    realGlfw<void (*)()>("glfwPollEvents")();
+    announceChanges();
+}
+
+void glfwWaitEvents() {
+    realGlfw<void (*)()>("glfwWaitEvents")();
+    announceChanges();
+}
 
 int glfwJoystickPresent(int jid) {
     if (stateFile() == nullptr) {

@@ -91,6 +91,28 @@ Image resultBanner(bool winner) {
     return image;
 }
 
+Image pausedSign() {
+    const int width = 1024, height = 512;
+    const glm::vec3 outline(0.02f, 0.06f, 0.18f);
+    Image image = transparent(width, height, outline);
+    ribbon(image, 150.0f, 362.0f, 0.55f);
+    TextStyle style;
+    style.pixelSize = 190;
+    style.top = glm::vec3(0.85f, 0.95f, 1.0f);
+    style.bottom = glm::vec3(0.3f, 0.62f, 1.0f);
+    style.outline = 10.0f;
+    style.outlineColour = outline;
+    style.shadowOffset = {7.0f, 8.0f};
+    style.shadowOpacity = 0.5f;
+    drawText(image, "PAUSED", {width * 0.5f, height * 0.5f}, style);
+    TextStyle small = style;
+    small.pixelSize = 46;
+    small.outline = 5.0f;
+    small.top = small.bottom = glm::vec3(0.95f);
+    drawText(image, "Press P or Start to play on", {width * 0.5f, height * 0.5f + 140.0f}, small);
+    return image;
+}
+
 Image crosshair() {
     const int size = 128;
     const glm::vec3 dark(0.0f, 0.0f, 0.05f);
@@ -143,6 +165,7 @@ void writeOverlayImages(const std::filesystem::path& folder) {
     }
     writeImage(folder / "winner.png", resultBanner(true));
     writeImage(folder / "looser.png", resultBanner(false));
+    writeImage(folder / "paused.png", pausedSign());
     writeImage(folder / "crosshair.png", crosshair());
     writeImage(folder / "particle_hard.png", particleSprite());
 }

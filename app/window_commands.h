@@ -1,0 +1,24 @@
+#pragma once
+// What the player does to the window itself: fullscreen and back (Alt+Enter) and screenshots
+// (PrintScreen), read back later in a frame's life. The window's owner (the game loop) opens
+// and closes this.
+
+struct GLFWwindow;
+
+namespace velkor {
+
+// After the GL context is current.
+void openWindowCommands(GLFWwindow* window);
+// Before the context goes: finishes screenshots in flight.
+void closeWindowCommands();
+
+// Alt+Enter: fullscreen on the primary monitor, or back to the window as it was.
+void toggleWindowFullscreen();
+
+// Saves the next finished frame as a PNG under screenshots/.
+void takeScreenshot();
+
+// After a frame is drawn and before buffers swap.
+void afterFrameDrawn();
+
+}  // namespace velkor
