@@ -88,6 +88,7 @@ class WindowKeys(unittest.TestCase):
                 exactly("Game starting with 1 Players"),
             ], STARTUP_TIMEOUT)
             show_frame_times(game, STARTUP_TIMEOUT)
+            wait_frames(game, 3, STARTUP_TIMEOUT)
             self.assert_filled(game, screen, "fullscreen_start")
 
             self.toggle(game, "Windowed: %d x %d" % (WIDTH, HEIGHT))
