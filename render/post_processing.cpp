@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <span>
 
 namespace velkor {
 
@@ -18,6 +19,7 @@ ShaderProgram* ssaoProgram = nullptr;
 GLuint ssaoKernelBuffer = 0;
 GLuint ssaoTexture = 0;
 GLuint ssaoBlurTexture = 0;
+GLuint ssaoHalfTexture = 0;
 
 namespace {
 
@@ -30,8 +32,10 @@ constexpr int bloomBlurTile = 32;
 
 struct PostProcessingResources {
     std::unique_ptr<ShaderProgram> ssao;
+    std::unique_ptr<ShaderProgram> upsample;
     gl::Buffer kernel;
     gl::Texture ssaoImage;
+    gl::Texture ssaoHalfImage;
     gl::Texture ssaoBlurImage;
 };
 
@@ -49,9 +53,8 @@ gl::Buffer createKernelBuffer() {
 
 GLint uniform(ShaderProgram* program, const char* name) { return glGetUniformLocation(program->id, name); }
 
-// Size of the part of the post-processing images that belongs to the current viewport.
-glm::ivec2 ssaoRegion() { return {viewportWidth, viewportHeight}; }
-glm::ivec2 bloomRegion() { return {(viewportWidth + 1) / 2, (viewportHeight + 1) / 2}; }
+// Size of the part of the half-size post-processing images that belongs to the current viewport.
+glm::ivec2 halfRegion() { return {(viewportWidth + 1) / 2, (viewportHeight + 1) / 2}; }
 
 struct BlurStep {
     int passNr;
@@ -59,13 +62,14 @@ struct BlurStep {
     GLuint target;
 };
 
-// Two horizontal and two vertical passes that leave the result in `image`.
-void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format, glm::ivec2 region, int tile) {
+// `rounds` times a horizontal and a vertical pass, which leave the result in `image`.
+void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format, glm::ivec2 region, int tile,
+             int rounds) {
     const BlurStep steps[] = {{1, image, scratch}, {2, scratch, image}, {1, image, scratch}, {2, scratch, image}};
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, tile);
     program->use();
     glUniform2i(uniform(program, "regionSize"), region.x, region.y);
-    for (const BlurStep& step : steps) {
+    for (const BlurStep& step : std::span(steps).first(static_cast<std::size_t>(2 * rounds))) {
         glUniform1i(uniform(program, "passNr"), step.passNr);
         glBindImageTexture(0, step.source, 0, GL_FALSE, 0, GL_READ_ONLY, format);
         glBindImageTexture(1, step.target, 0, GL_FALSE, 0, GL_WRITE_ONLY, format);
@@ -73,16 +77,33 @@ void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format
     }
 }
 
-// The occlusion images at the window's size.
+// The occlusion images at the window's size: the full-size result, and the half-size images it
+// is computed and blurred in.
 void createSsaoImages() {
+    const int halfWidth = (windowWidth + 1) / 2;
+    const int halfHeight = (windowHeight + 1) / 2;
     resources->ssaoImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
-    resources->ssaoBlurImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
+    resources->ssaoHalfImage = createPostProcessingImage(GL_RG32F, halfWidth, halfHeight, GL_NEAREST);
+    resources->ssaoBlurImage = createPostProcessingImage(GL_RG32F, halfWidth, halfHeight, GL_NEAREST);
     // Texels no pass has written yet read as "not occluded".
-    const GLfloat unoccluded = 1.0f;
-    glClearTexImage(resources->ssaoImage.get(), 0, GL_RED, GL_FLOAT, &unoccluded);
-    glClearTexImage(resources->ssaoBlurImage.get(), 0, GL_RED, GL_FLOAT, &unoccluded);
+    const GLfloat unoccluded[2] = {1.0f, -1.0f};
+    glClearTexImage(resources->ssaoImage.get(), 0, GL_RED, GL_FLOAT, unoccluded);
+    glClearTexImage(resources->ssaoHalfImage.get(), 0, GL_RG, GL_FLOAT, unoccluded);
+    glClearTexImage(resources->ssaoBlurImage.get(), 0, GL_RG, GL_FLOAT, unoccluded);
     ssaoTexture = resources->ssaoImage.get();
+    ssaoHalfTexture = resources->ssaoHalfImage.get();
     ssaoBlurTexture = resources->ssaoBlurImage.get();
+}
+
+// The blurred half-size occlusion, brought to every pixel of the viewport in ssaoTexture.
+void upsampleOcclusion(const GLfloat* projection, GroupCounts groups) {
+    ShaderProgram* program = resources->upsample.get();
+    program->use();
+    glUniform1i(uniform(program, "depthTex"), 1);
+    glUniformMatrix4fv(uniform(program, "projection"), 1, GL_FALSE, projection);
+    glBindImageTexture(0, ssaoHalfTexture, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RG32F);
+    glBindImageTexture(1, ssaoTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_R32F);
+    runComputePass(program, groups.x, groups.y, 1);
 }
 
 }  // namespace
@@ -105,6 +126,7 @@ void setupPostProcessing() {
     ssaoProgram = resources->ssao.get();
     resources->kernel = createKernelBuffer();
     ssaoKernelBuffer = resources->kernel.get();
+    resources->upsample = std::make_unique<ShaderProgram>("shaders/ssaoUpsample.comp");
     createSsaoImages();
 }
 
@@ -119,6 +141,7 @@ void releasePostProcessing() {
     ssaoProgram = nullptr;
     ssaoKernelBuffer = 0;
     ssaoTexture = 0;
+    ssaoHalfTexture = 0;
     ssaoBlurTexture = 0;
 }
 
@@ -131,14 +154,18 @@ void runSsaoPasses(scene::Camera* camera) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, sceneDepthTexture);
     glActiveTexture(GL_TEXTURE0);
-    glBindImageTexture(2, ssaoTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_R32F);
-    glUniformMatrix4fv(uniform(ssaoProgram, "projection"), 1, GL_FALSE, glm::value_ptr(camera->getProjection()));
+    glBindImageTexture(2, ssaoHalfTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RG32F);
+    const GLfloat* projection = glm::value_ptr(camera->getProjection());
+    glUniformMatrix4fv(uniform(ssaoProgram, "projection"), 1, GL_FALSE, projection);
     glUniform1f(uniform(ssaoProgram, "radius"), ssaoRadius);
     glUniform1i(uniform(ssaoProgram, "nrSamples"), ssaoSampleCount);
     glUniform1i(uniform(ssaoProgram, "doSSAO"), renderSettings.ssao ? 1 : 0);
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, ssaoTile);
     runComputePass(ssaoProgram, groups.x, groups.y, 1);
-    runBlur(blurProgram, ssaoTexture, ssaoBlurTexture, GL_R32F, ssaoRegion(), ssaoTile);
+    // One round at half size spreads about as far on screen as the two rounds the occlusion
+    // had at full size, and already cancels the rotation pattern.
+    runBlur(blurProgram, ssaoHalfTexture, ssaoBlurTexture, GL_RG32F, halfRegion(), ssaoTile, 1);
+    upsampleOcclusion(projection, groups);
 }
 
 void runBloomPasses() {
@@ -151,7 +178,7 @@ void runBloomPasses() {
     glActiveTexture(GL_TEXTURE0);
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, bloomTile);
     runComputePass(bloomProgram, groups.x, groups.y, 1);
-    runBlur(blurRgbProgram, bloomTexture, bloomBlurTexture, GL_RGBA32F, bloomRegion(), bloomBlurTile);
+    runBlur(blurRgbProgram, bloomTexture, bloomBlurTexture, GL_RGBA32F, halfRegion(), bloomBlurTile, 2);
 }
 
 void clearBloomTexture() {

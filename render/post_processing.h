@@ -15,7 +15,11 @@ class Camera;
 
 extern ShaderProgram* ssaoProgram;
 extern GLuint ssaoKernelBuffer;
+// The occlusion at full window size (R32F), what the composition samples.
 extern GLuint ssaoTexture;
+// The occlusion pass's half-size output and the blur's scratch image (RG32F: occlusion and the
+// view distance it was computed at).
+extern GLuint ssaoHalfTexture;
 extern GLuint ssaoBlurTexture;
 
 // The 32 SSAO sample vectors (MT19937 seeded with 42); the same on every run.

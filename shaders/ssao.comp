@@ -1,16 +1,19 @@
 #version 450 core
-// Screen-space ambient occlusion: a hemisphere of kernel samples around each visible point
-// (oriented by its normal and turned by a 4 x 4 pattern that the blur removes) picks nearby
-// pixels; the surface points seen there occlude as far as they rise above the point's tangent
-// plane. Flat ground therefore never occludes itself, however flat the view across it.
+// Screen-space ambient occlusion at half resolution: a hemisphere of kernel samples around
+// each visible point (oriented by its normal and turned by a 4 x 4 pattern that the blur
+// removes) picks nearby pixels; the surface points seen there occlude as far as they rise above
+// the point's tangent plane. Flat ground therefore never occludes itself, however flat the
+// view across it. Each output texel stands for a 2 x 2 block of the scene, computed at the
+// block's first pixel; it keeps that pixel's view distance (-1 for the sky) beside the
+// occlusion, for the blur and the upsampling that follow to tell surfaces apart.
 
 // The dispatch has one group per 16 x 16 window pixels; 8 x 8 invocations a group cover one
-// quarter-window viewport exactly and walk larger viewports in strides.
+// quarter-window viewport's half-size image and walk larger ones in strides.
 layout(local_size_x = 8, local_size_y = 8) in;
 
 uniform sampler2D normalTex;
 uniform sampler2D depthTex;
-layout(binding = 2, r32f) uniform writeonly image2D ssaoImage;
+layout(binding = 2, rg32f) uniform writeonly image2D ssaoImage;
 
 layout(std140, binding = 4) uniform SsaoKernel {
     vec4 samples[32];
@@ -42,8 +45,8 @@ vec3 viewPosition(ivec2 texel, vec2 size, float depth) {
     return vec3(ndc.x * -z / projection[0][0], ndc.y * -z / projection[1][1], z);
 }
 
-mat3 sampleBasis(vec3 normal, ivec2 texel) {
-    int step = rotationOrder[(texel.x & 3) + 4 * (texel.y & 3)];
+mat3 sampleBasis(vec3 normal, ivec2 patternTexel) {
+    int step = rotationOrder[(patternTexel.x & 3) + 4 * (patternTexel.y & 3)];
     float angle = float(step) * (6.2831853 / 16.0);
     vec3 turn = vec3(cos(angle), sin(angle), 0.0);
     // A turn almost along the normal would give no tangent; use another axis then.
@@ -59,7 +62,9 @@ mat3 sampleBasis(vec3 normal, ivec2 texel) {
 // nothing needs them (the sky, occlusion switched off), and the sample's work is kept small:
 // its clip position is the origin's plus the projected, scaled basis applied to the kernel
 // vector.
-float ambientOcclusion(ivec2 texel, ivec2 size) {
+// Occlusion (x) and view distance (y, -1 for the sky) at scene texel `texel`; the rotation
+// follows `patternTexel`, the output texel.
+vec2 ambientOcclusion(ivec2 texel, ivec2 patternTexel, ivec2 size) {
     vec3 encoded = texelFetch(normalTex, texel, 0).xyz;
     float depth = texelFetch(depthTex, texel, 0).r;
     // Nothing drawn here: the sky is never occluded.
@@ -67,7 +72,7 @@ float ambientOcclusion(ivec2 texel, ivec2 size) {
     vec3 normal = sky ? vec3(0.0, 0.0, 1.0) : normalize(encoded * 2.0 - 1.0);
     vec3 origin = viewPosition(texel, vec2(size), depth);
     float kernelRadius = radius * 4.0 * (-origin.z) / projection[1][1];
-    mat3 basis = sampleBasis(normal, texel);
+    mat3 basis = sampleBasis(normal, patternTexel);
     vec4 originClip = projection * vec4(origin, 1.0);
     mat3x4 projectedBasis = mat3x4(projection * vec4(basis[0], 0.0), projection * vec4(basis[1], 0.0),
                                    projection * vec4(basis[2], 0.0)) * kernelRadius;
@@ -91,18 +96,20 @@ float ambientOcclusion(ivec2 texel, ivec2 size) {
         occlusion += counts ? clamp((rise - minimumRise) / (1.0 - minimumRise), 0.0, 1.0) * inRange : 0.0;
     }
     float visibility = clamp(1.0 - strength * occlusion / float(max(count, 1)), 0.0, 1.0);
-    return count == 0 ? 1.0 : visibility * visibility;
+    return vec2(count == 0 ? 1.0 : visibility * visibility, sky ? -1.0 : -origin.z);
 }
 
 void main() {
     // The scene textures hold one viewport; the dispatch covers the window, so each
-    // invocation walks the viewport in strides and idle ones do nothing.
+    // invocation walks the viewport's half-size part in strides and idle ones do nothing.
     ivec2 size = textureSize(normalTex, 0);
+    ivec2 halfSize = min((size + 1) / 2, imageSize(ssaoImage));
     ivec2 stride = ivec2(gl_NumWorkGroups.xy * gl_WorkGroupSize.xy);
-    for (int y = int(gl_GlobalInvocationID.y); y < size.y; y += stride.y) {
-        for (int x = int(gl_GlobalInvocationID.x); x < size.x; x += stride.x) {
-            ivec2 texel = ivec2(x, y);
-            imageStore(ssaoImage, texel, vec4(ambientOcclusion(texel, size)));
+    for (int y = int(gl_GlobalInvocationID.y); y < halfSize.y; y += stride.y) {
+        for (int x = int(gl_GlobalInvocationID.x); x < halfSize.x; x += stride.x) {
+            ivec2 halfTexel = ivec2(x, y);
+            vec2 result = ambientOcclusion(min(halfTexel * 2, size - 1), halfTexel, size);
+            imageStore(ssaoImage, halfTexel, vec4(result, 0.0, 0.0));
         }
     }
 }

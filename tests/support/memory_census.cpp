@@ -64,9 +64,9 @@ bool hasDepth(GLuint texture) {
 }
 
 bool isRenderTarget(GLuint texture) {
-    const std::array<GLuint, 8> targets = {sceneColorTexture, sceneNormalTexture, sceneAuxTexture,
-                                           sceneDepthTexture, ssaoTexture,        ssaoBlurTexture,
-                                           bloomTexture,      bloomBlurTexture};
+    const std::array<GLuint, 9> targets = {sceneColorTexture, sceneNormalTexture, sceneAuxTexture,
+                                           sceneDepthTexture, ssaoTexture,        ssaoHalfTexture,
+                                           ssaoBlurTexture,   bloomTexture,       bloomBlurTexture};
     return std::find(targets.begin(), targets.end(), texture) != targets.end();
 }
 
