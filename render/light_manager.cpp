@@ -3,6 +3,7 @@
 #include "app/fatal.h"
 #include "app/game_state.h"
 #include "render/light_list.h"
+#include "render/light_terms.h"
 #include "render/pass_timer.h"
 #include "render/shader_program.h"
 #include "render/shadow_map_cache.h"
@@ -110,6 +111,7 @@ void LightManager::uploadLights(GLuint programId) {
     uploadLightTexture(programId, "lightPositions", 0, texels.positions);
     uploadLightTexture(programId, "lightColors", 1, texels.colors);
     uploadLightTexture(programId, "lightDirections", 2, texels.directions);
+    uploadLightTerms(programId);
 
     const LightRecord* sun = firstDirectionalLight(lights);
     if (sun == nullptr || !renderSettings.shadows) {
@@ -147,6 +149,20 @@ void LightManager::uploadLightTexture(GLuint programId, const char* sampler, int
         glTexSubImage1D(GL_TEXTURE_1D, 0, 0, count, GL_RGBA, GL_FLOAT, texels.data());
     }
     contents.texels = texels;
+}
+
+// The lights as the lit shader reads them (see light_terms.h).
+void LightManager::uploadLightTerms(GLuint programId) const {
+    const LightTerms terms = lightTerms(lights);
+    const auto location = [programId](const char* name) { return glGetUniformLocation(programId, name); };
+    glUniform3fv(location("ambientLight"), 1, glm::value_ptr(terms.ambient));
+    glUniform1i(location("directionalCount"), terms.directionalCount);
+    glUniform4fv(location("directionalToLight"), maxDirectionalTerms, glm::value_ptr(terms.directionalToLight[0]));
+    glUniform3fv(location("directionalColors"), maxDirectionalTerms, glm::value_ptr(terms.directionalColors[0]));
+    glUniform1i(location("coneCount"), terms.coneCount);
+    glUniform4fv(location("conePositions"), maxConeTerms, glm::value_ptr(terms.conePositions[0]));
+    glUniform4fv(location("coneColors"), maxConeTerms, glm::value_ptr(terms.coneColors[0]));
+    glUniform4fv(location("coneAxes"), maxConeTerms, glm::value_ptr(terms.coneAxes[0]));
 }
 
 void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program) {

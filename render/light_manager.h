@@ -57,6 +57,7 @@ private:
 
     void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program);
     void uploadLightTexture(GLuint programId, const char* sampler, int index, const std::vector<glm::vec4>& texels);
+    void uploadLightTerms(GLuint programId) const;
 
     // Position, colour and direction textures, in that order.
     std::array<LightTextureContents, 3> lightTextureContents_;

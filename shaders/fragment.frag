@@ -1,6 +1,8 @@
 #version 450 core
 // The lit scene: per-pixel light from every registered light, normal and bump mapping, the
-// sun's filtered shadow and the glow mask. Writes the three scene targets:
+// sun's filtered shadow and the glow mask. The light manager hands the lights over already
+// sorted (an ambient sum, the directional lights, the cone lights with their cosines), so no
+// pixel works out what kind a light is. Writes the three scene targets:
 //   0 rgb lit colour encoded for display, a glow strength;
 //   1 view-space normal * 0.5 + 0.5;
 //   2 r drawn (1, or 0.75 when depth of field is switched off), g and b the linear view
@@ -26,16 +28,22 @@ layout(binding = 0) uniform sampler2D tex;
 layout(binding = 1) uniform sampler2D normalMap;
 layout(binding = 2) uniform sampler2D bloomMap;
 layout(binding = 3) uniform sampler2D bumpMap;
-layout(binding = 4) uniform sampler1D lightPositions;   // xyz position
-layout(binding = 5) uniform sampler1D lightColors;      // rgb colour, a attenuation (0 directional)
-layout(binding = 6) uniform sampler1D lightDirections;  // xyz direction, w cone angle in degrees
 layout(binding = 7) uniform sampler2DShadow shadowMap;
 
 uniform float materialShininess;
 uniform vec3 materialSpecularColor;
 uniform vec3 cameraPosition;
 uniform mat4 view;
+// Every registered light; the terms below hold the same lights, sorted.
 uniform int numLights;
+uniform vec3 ambientLight;
+uniform int directionalCount;
+uniform vec4 directionalToLight[4];  // xyz towards the light, w 1 for the sun (shadowed)
+uniform vec3 directionalColors[4];
+uniform int coneCount;
+uniform vec4 conePositions[16];      // xyz position, w attenuation
+uniform vec4 coneColors[16];         // rgb colour, a cosine of the inner cone
+uniform vec4 coneAxes[16];           // xyz unit axis, w cosine of the outer cone
 uniform int doShadowing;
 uniform int doNormalMapping;
 uniform int depthOfField;
@@ -47,8 +55,6 @@ const float bumpStrength = 1.5;
 // Shadow-map depth bias: a constant part and one that grows with the slope towards the sun.
 const float shadowBias = 0.0004;
 const float shadowSlopeBias = 0.0004;
-// Soft edge of a cone light, as a share of its half angle.
-const float coneSoftness = 0.2;
 
 vec3 geometricNormal() {
     vec3 n = fragmentIn.normal;
@@ -119,56 +125,33 @@ vec3 reflected(vec3 color, vec3 toLight, vec3 n, vec3 toEye, vec3 albedo) {
     return color * (albedo * diffuse + materialSpecularColor * highlight);
 }
 
-// Cone lights (the headlights): the cone angle is the full opening, with a soft rim; a light
-// without a direction shines all round.
-float coneFactor(vec4 directionAndCone, vec3 toLight) {
-    vec3 axis = directionAndCone.xyz;
-    float halfAngle = 0.5 * directionAndCone.w;
-    if (dot(axis, axis) == 0.0 || halfAngle >= 180.0) {
-        return 1.0;
+// The directional lights at this point. Only the sun is shadowed; when there is one it is the
+// first. Its shadow is looked up ahead of the loop: a software rasteriser runs every branch of
+// a loop for every turn, so a lookup inside it would filter the shadow map once per light.
+vec3 directionalLight(vec3 n, vec3 toEye, vec3 albedo) {
+    bool shadowed = directionalCount > 0 && directionalToLight[0].w != 0.0 && doShadowing != 0;
+    float sunShare = shadowed ? sunVisibility(n, directionalToLight[0].xyz) : 1.0;
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < directionalCount; ++i) {
+        float share = i == 0 ? sunShare : 1.0;
+        light += share * reflected(directionalColors[i], directionalToLight[i].xyz, n, toEye, albedo);
     }
-    float cosine = dot(-toLight, normalize(axis));
-    float outer = cos(radians(halfAngle));
-    float inner = cos(radians(halfAngle * (1.0 - coneSoftness)));
-    return smoothstep(outer, inner, cosine);
+    return light;
 }
 
-// Where a directional light shines along: its direction, or from its position towards the
-// origin when it has none.
-vec3 directionalTravel(vec3 position, vec4 directionAndCone) {
-    vec3 travel = directionAndCone.xyz;
-    return dot(travel, travel) == 0.0 ? -position : travel;
-}
-
-// A directional light with no cone or no way to shine is an even ambient fill.
-bool fillsAmbient(vec3 travel, vec4 directionAndCone) {
-    return directionAndCone.w == 0.0 || dot(travel, travel) == 0.0;
-}
-
-// The first directional light is the sun, the one with the shadow map; -1 when there is none.
-int sunIndex() {
-    int sun = -1;
-    for (int i = 0; i < numLights && sun < 0; ++i) {
-        if (texelFetch(lightColors, i, 0).a == 0.0) {
-            sun = i;
-        }
+// Cone lights (the headlights): falling off with distance, full inside the inner cone, none
+// outside the outer one; a light without a cone shines all round.
+vec3 coneLight(vec3 n, vec3 toEye, vec3 albedo) {
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < coneCount && i < numLights; ++i) {
+        vec3 toLight = conePositions[i].xyz - fragmentIn.worldPosition;
+        float distance = length(toLight);
+        toLight = distance > 0.0 ? toLight / distance : n;
+        float falloff = 1.0 / (1.0 + conePositions[i].w * distance * distance);
+        float cone = smoothstep(coneAxes[i].w, coneColors[i].a, dot(-toLight, coneAxes[i].xyz));
+        light += falloff * cone * reflected(coneColors[i].rgb, toLight, n, toEye, albedo);
     }
-    return sun;
-}
-
-// The share of the sun reaching this point. It is looked up once, ahead of the light loop: a
-// software rasteriser runs every branch of that loop for every light, so a lookup inside it
-// would filter the shadow map once per light.
-float sunShare(int sun, vec3 n) {
-    if (sun < 0 || doShadowing == 0) {
-        return 1.0;
-    }
-    vec4 directionAndCone = texelFetch(lightDirections, sun, 0);
-    vec3 travel = directionalTravel(texelFetch(lightPositions, sun, 0).xyz, directionAndCone);
-    if (fillsAmbient(travel, directionAndCone)) {
-        return 1.0;
-    }
-    return sunVisibility(n, normalize(-travel));
+    return light;
 }
 
 // Linear light, with the highlights above 0.8 rolled off towards 1 instead of clipped.
@@ -184,37 +167,8 @@ void main() {
     vec3 toEye = cameraPosition - fragmentIn.worldPosition;
     toEye = dot(toEye, toEye) > 0.0 ? normalize(toEye) : n;
 
-    int sun = sunIndex();
-    float sunLight = sunShare(sun, n);
-    vec3 ambient = vec3(0.0);
-    vec3 light = vec3(0.0);
-    for (int i = 0; i < numLights; ++i) {
-        vec3 position = texelFetch(lightPositions, i, 0).xyz;
-        vec4 colorAndAttenuation = texelFetch(lightColors, i, 0);
-        vec4 directionAndCone = texelFetch(lightDirections, i, 0);
-        vec3 color = colorAndAttenuation.rgb;
-        vec3 toLight;
-        float share;
-        if (colorAndAttenuation.a == 0.0) {
-            vec3 travel = directionalTravel(position, directionAndCone);
-            if (fillsAmbient(travel, directionAndCone)) {
-                ambient += color;
-                continue;
-            }
-            toLight = normalize(-travel);
-            share = i == sun ? sunLight : 1.0;
-        } else {
-            toLight = position - fragmentIn.worldPosition;
-            float distance = length(toLight);
-            toLight = distance > 0.0 ? toLight / distance : n;
-            float falloff = 1.0 / (1.0 + colorAndAttenuation.a * distance * distance);
-            share = falloff * coneFactor(directionAndCone, toLight);
-        }
-        // One reflection per light whichever kind it is (both branches run on every light).
-        light += share * reflected(color, toLight, n, toEye, albedo);
-    }
-
-    vec3 linearColor = rollOff(albedo * ambient + light);
+    vec3 light = directionalLight(n, toEye, albedo) + coneLight(n, toEye, albedo);
+    vec3 linearColor = rollOff(albedo * ambientLight + light);
     vec3 glowMask = texture(bloomMap, uv).rgb;
     colorOut = vec4(pow(linearColor, vec3(1.0 / 2.2)), max(glowMask.r, max(glowMask.g, glowMask.b)));
 

@@ -1,6 +1,7 @@
 #include "app/game_state.h"
 #include "render/light.h"
 #include "render/light_list.h"
+#include "render/light_terms.h"
 #include "render/light_manager.h"
 #include "render/shader_program.h"
 #include "render/shadow_view.h"
@@ -10,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -71,6 +73,70 @@ TEST(LightList, TexelsCarryPositionColourAttenuationDirectionAndCone) {
     EXPECT_EQ(texels.positions.at(0), glm::vec4(3, 1, -2, 1));
     EXPECT_EQ(texels.colors.at(0), glm::vec4(0.25f, 0.2f, 0.125f, 0.0002f));
     EXPECT_EQ(texels.directions.at(0), glm::vec4(1, -0.2f, 0, 40));
+}
+
+LightRecord makeRecord(glm::vec3 position, glm::vec3 color, float attenuation, float cone, glm::vec3 direction) {
+    LightRecord record;
+    record.position = position;
+    record.color = color;
+    record.attenuation = attenuation;
+    record.coneAngle = cone;
+    record.direction = direction;
+    return record;
+}
+
+// The arena's lights: a headlight, the sun (aimed at the origin from its position) and the
+// ambient fill.
+TEST(LightTerms, SortTheArenasLightsIntoAmbientSunAndCones) {
+    LightRecord headlight = makeRecord({3, 1, -2}, {0.25f, 0.2f, 0.125f}, 0.0002f, 40.0f, {2, 0, 0});
+    LightRecord sun = makeRecord({100, 100, -200}, {3, 2.7f, 2.7f}, 0.0f, 360.0f, {0, 0, 0});
+    LightRecord ambient = makeRecord({0, 0, 0}, {0.1f, 0.1f, 0.1f}, 0.0f, 0.0f, {0, 0, 0});
+    const velkor::LightTerms terms = velkor::lightTerms({&headlight, &sun, &ambient});
+    EXPECT_EQ(terms.ambient, glm::vec3(0.1f));
+    ASSERT_EQ(terms.directionalCount, 1);
+    const glm::vec3 towardsSun = glm::normalize(glm::vec3(100, 100, -200));
+    EXPECT_NEAR(glm::distance(glm::vec3(terms.directionalToLight[0]), towardsSun), 0.0f, 1e-6f);
+    EXPECT_EQ(terms.directionalToLight[0].w, 1.0f);
+    EXPECT_EQ(terms.directionalColors[0], glm::vec3(3, 2.7f, 2.7f));
+    ASSERT_EQ(terms.coneCount, 1);
+    EXPECT_EQ(terms.conePositions[0], glm::vec4(3, 1, -2, 0.0002f));
+    EXPECT_EQ(terms.coneAxes[0], glm::vec4(1, 0, 0, std::cos(glm::radians(20.0f))));
+    EXPECT_EQ(terms.coneColors[0], glm::vec4(0.25f, 0.2f, 0.125f, std::cos(glm::radians(16.0f))));
+}
+
+TEST(LightTerms, OnlyTheFirstDirectionalLightIsShadowedAndOnlyIfItShines) {
+    LightRecord fill = makeRecord({0, 0, 0}, {0.1f, 0.1f, 0.1f}, 0.0f, 0.0f, {0, 0, 0});
+    LightRecord sun = makeRecord({100, 100, -200}, {3, 3, 3}, 0.0f, 360.0f, {0, 0, 0});
+    LightRecord moon = makeRecord({0, 50, 0}, {1, 1, 1}, 0.0f, 360.0f, {0, -1, 0});
+    // The fill comes first: it is the light whose shadow map would be read, so none is.
+    const velkor::LightTerms fillFirst = velkor::lightTerms({&fill, &sun, &moon});
+    ASSERT_EQ(fillFirst.directionalCount, 2);
+    EXPECT_EQ(fillFirst.directionalToLight[0].w, 0.0f);
+    EXPECT_EQ(fillFirst.directionalToLight[1], glm::vec4(0, 1, 0, 0));
+    const velkor::LightTerms sunFirst = velkor::lightTerms({&sun, &moon, &fill});
+    EXPECT_EQ(sunFirst.directionalToLight[0].w, 1.0f);
+    EXPECT_EQ(sunFirst.directionalToLight[1].w, 0.0f);
+}
+
+TEST(LightTerms, LightsWithoutAConeShineAllRoundAndExtraLightsAreLeftOut) {
+    std::vector<LightRecord> lamps(velkor::maxConeTerms + 3,
+                                   makeRecord({1, 2, 3}, {1, 1, 1}, 0.01f, 40.0f, {0, 0, 0}));
+    lamps[1].direction = glm::vec3(0, 0, 5);
+    lamps[1].coneAngle = 360.0f;
+    std::vector<LightRecord*> list;
+    for (LightRecord& lamp : lamps) {
+        list.push_back(&lamp);
+    }
+    const velkor::LightTerms terms = velkor::lightTerms(list);
+    EXPECT_EQ(terms.coneCount, velkor::maxConeTerms);
+    for (const int slot : {0, 1}) {
+        SCOPED_TRACE(slot);
+        // Any cosine of the angle to the axis lies above both: full light in every direction.
+        EXPECT_EQ(glm::vec3(terms.coneAxes[slot]), glm::vec3(0.0f));
+        EXPECT_LT(terms.coneAxes[slot].w, -1.0f);
+        EXPECT_LT(terms.coneColors[slot].a, -1.0f);
+        EXPECT_LT(terms.coneAxes[slot].w, terms.coneColors[slot].a);
+    }
 }
 
 TEST(ShadowView, AimsAlongTheDirectionOrAtTheOriginAndRefusesWhereNoViewExists) {
@@ -195,7 +261,8 @@ TEST_F(LightsWithProgram, AnEmptyManagerUploadsNoLightsAndNoShadow) {
     velkor::renderSettings.shadows = true;
     program->use();
     EXPECT_EQ(intUniform(program->id, "numLights"), 0);
-    EXPECT_EQ(intUniform(program->id, "lightColors"), 5);
+    EXPECT_EQ(intUniform(program->id, "directionalCount"), 0);
+    EXPECT_EQ(intUniform(program->id, "coneCount"), 0);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE6);
