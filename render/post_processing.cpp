@@ -33,10 +33,14 @@ constexpr int bloomBlurTile = 32;
 struct PostProcessingResources {
     std::unique_ptr<ShaderProgram> ssao;
     std::unique_ptr<ShaderProgram> upsample;
+    std::unique_ptr<ShaderProgram> bloomDownsample;
+    std::unique_ptr<ShaderProgram> bloomUpsample;
     gl::Buffer kernel;
     gl::Texture ssaoImage;
     gl::Texture ssaoHalfImage;
     gl::Texture ssaoBlurImage;
+    gl::Texture bloomQuarterImage;
+    gl::Texture bloomQuarterBlurImage;
 };
 
 std::unique_ptr<PostProcessingResources> resources;
@@ -55,6 +59,7 @@ GLint uniform(ShaderProgram* program, const char* name) { return glGetUniformLoc
 
 // Size of the part of the half-size post-processing images that belongs to the current viewport.
 glm::ivec2 halfRegion() { return {(viewportWidth + 1) / 2, (viewportHeight + 1) / 2}; }
+glm::ivec2 quarterRegion() { return {(viewportWidth + 3) / 4, (viewportHeight + 3) / 4}; }
 
 struct BlurStep {
     int passNr;
@@ -95,6 +100,14 @@ void createSsaoImages() {
     ssaoBlurTexture = resources->ssaoBlurImage.get();
 }
 
+// The quarter-size glow and the blur's scratch image.
+void createGlowImages() {
+    const int quarterWidth = (windowWidth + 3) / 4;
+    const int quarterHeight = (windowHeight + 3) / 4;
+    resources->bloomQuarterImage = createPostProcessingImage(GL_RGBA32F, quarterWidth, quarterHeight, GL_NEAREST);
+    resources->bloomQuarterBlurImage = createPostProcessingImage(GL_RGBA32F, quarterWidth, quarterHeight, GL_NEAREST);
+}
+
 // The blurred half-size occlusion, brought to every pixel of the viewport in ssaoTexture.
 void upsampleOcclusion(const GLfloat* projection, GroupCounts groups) {
     ShaderProgram* program = resources->upsample.get();
@@ -103,6 +116,20 @@ void upsampleOcclusion(const GLfloat* projection, GroupCounts groups) {
     glUniformMatrix4fv(uniform(program, "projection"), 1, GL_FALSE, projection);
     glBindImageTexture(0, ssaoHalfTexture, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RG32F);
     glBindImageTexture(1, ssaoTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_R32F);
+    runComputePass(program, groups.x, groups.y, 1);
+}
+
+// Runs a program that reads image unit 0 and writes image unit 1, between the half-size and the
+// quarter-size glow.
+void resampleGlow(ShaderProgram* program, GLuint source, GLuint target, int tile) {
+    program->use();
+    const glm::ivec2 half = halfRegion();
+    const glm::ivec2 quarter = quarterRegion();
+    glUniform2i(uniform(program, "halfRegion"), half.x, half.y);
+    glUniform2i(uniform(program, "quarterRegion"), quarter.x, quarter.y);
+    glBindImageTexture(0, source, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RGBA32F);
+    glBindImageTexture(1, target, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
+    const GroupCounts groups = computeGroups(windowWidth, windowHeight, tile);
     runComputePass(program, groups.x, groups.y, 1);
 }
 
@@ -127,12 +154,17 @@ void setupPostProcessing() {
     resources->kernel = createKernelBuffer();
     ssaoKernelBuffer = resources->kernel.get();
     resources->upsample = std::make_unique<ShaderProgram>("shaders/ssaoUpsample.comp");
+    // The glow is blurred at a quarter of the window size.
+    resources->bloomDownsample = std::make_unique<ShaderProgram>("shaders/bloomDownsample.comp");
+    resources->bloomUpsample = std::make_unique<ShaderProgram>("shaders/bloomUpsample.comp");
     createSsaoImages();
+    createGlowImages();
 }
 
 void resizePostProcessing() {
     if (resources) {
         createSsaoImages();
+        createGlowImages();
     }
 }
 
@@ -143,6 +175,14 @@ void releasePostProcessing() {
     ssaoTexture = 0;
     ssaoHalfTexture = 0;
     ssaoBlurTexture = 0;
+}
+
+std::vector<GLuint> postProcessingImages() {
+    if (!resources) {
+        return {};
+    }
+    return {resources->ssaoImage.get(), resources->ssaoHalfImage.get(), resources->ssaoBlurImage.get(),
+            resources->bloomQuarterImage.get(), resources->bloomQuarterBlurImage.get()};
 }
 
 void runSsaoPasses(scene::Camera* camera) {
@@ -178,7 +218,10 @@ void runBloomPasses() {
     glActiveTexture(GL_TEXTURE0);
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, bloomTile);
     runComputePass(bloomProgram, groups.x, groups.y, 1);
-    runBlur(blurRgbProgram, bloomTexture, bloomBlurTexture, GL_RGBA32F, halfRegion(), bloomBlurTile, 2);
+    const GLuint quarter = resources->bloomQuarterImage.get();
+    resampleGlow(resources->bloomDownsample.get(), bloomTexture, quarter, bloomBlurTile);
+    runBlur(blurRgbProgram, quarter, resources->bloomQuarterBlurImage.get(), GL_RGBA32F, quarterRegion(), bloomBlurTile, 2);
+    resampleGlow(resources->bloomUpsample.get(), quarter, bloomTexture, bloomTile);
 }
 
 void clearBloomTexture() {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <vector>
 
 namespace velkor {
 
@@ -45,5 +46,8 @@ void runComputePass(ShaderProgram* program, int groupsX, int groupsY, int groups
 void clearBloomTexture();
 // Deletes the SSAO program, kernel buffer and textures (shutdown).
 void releasePostProcessing();
+
+// Every image the post-processing owns (for reports of where the memory goes).
+std::vector<GLuint> postProcessingImages();
 
 }  // namespace velkor

@@ -1,9 +1,9 @@
 #version 450 core
 // One direction of the separable glow blur ("passNr" 1 horizontal, 2 vertical), a Gaussian
-// of 13 taps on the half-size bloom image.
+// of 7 taps on the quarter-size glow (as wide on screen as 13 taps at half size).
 
-// One group per 32 x 32 window pixels; 8 x 8 invocations a group cover the half-size glow of
-// a quarter-window viewport exactly and walk larger ones in strides.
+// One group per 32 x 32 window pixels; 8 x 8 invocations a group cover the quarter-size glow
+// of the whole window exactly.
 layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(binding = 0, rgba32f) uniform readonly image2D sourceImage;
@@ -13,9 +13,8 @@ uniform int passNr;
 // The part of the images that belongs to the current viewport (0: the whole image).
 uniform ivec2 regionSize;
 
-// Sigma 3, normalised.
-const float weights[13] = float[13](0.0185, 0.0342, 0.0563, 0.0831, 0.1097, 0.1296, 0.1372,
-                                    0.1296, 0.1097, 0.0831, 0.0563, 0.0342, 0.0185);
+// Sigma 1.5, normalised.
+const float weights[7] = float[7](0.0366, 0.1113, 0.2167, 0.2707, 0.2167, 0.1113, 0.0366);
 
 void main() {
     ivec2 region = imageSize(sourceImage);
@@ -28,8 +27,8 @@ void main() {
         for (int x = int(gl_GlobalInvocationID.x); x < region.x; x += stride.x) {
             ivec2 texel = ivec2(x, y);
             vec4 sum = vec4(0.0);
-            for (int k = 0; k < 13; ++k) {
-                ivec2 tap = texel + direction * (k - 6);
+            for (int k = 0; k < 7; ++k) {
+                ivec2 tap = texel + direction * (k - 3);
                 // Outside the viewport's part there is no glow (not a smeared edge).
                 if (all(greaterThanEqual(tap, ivec2(0))) && all(lessThan(tap, region))) {
                     sum += weights[k] * imageLoad(sourceImage, tap);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace velkor {
 
@@ -64,9 +65,9 @@ bool hasDepth(GLuint texture) {
 }
 
 bool isRenderTarget(GLuint texture) {
-    const std::array<GLuint, 9> targets = {sceneColorTexture, sceneNormalTexture, sceneAuxTexture,
-                                           sceneDepthTexture, ssaoTexture,        ssaoHalfTexture,
-                                           ssaoBlurTexture,   bloomTexture,       bloomBlurTexture};
+    std::vector<GLuint> targets = postProcessingImages();
+    targets.insert(targets.end(), {sceneColorTexture, sceneNormalTexture, sceneAuxTexture, sceneDepthTexture,
+                                   bloomTexture, bloomBlurTexture});
     return std::find(targets.begin(), targets.end(), texture) != targets.end();
 }
 
