@@ -99,7 +99,8 @@ Heightmap::~Heightmap() = default;
 void Heightmap::loadTextures() {
     diffuseTexture_ = loadTextureOrGrey(groundTexturePath, GL_SRGB);
     normalTexture_ = loadTexture(companionPath(groundTexturePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
-    bumpTexture_ = loadTexture(companionPath(groundTexturePath, "bump"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    // Only the red channel of a bump image is read.
+    bumpTexture_ = loadTexture(companionPath(groundTexturePath, "bump"), GL_R8, GL_BGR, IfMissing::Quiet);
     material.diffuseTexture = diffuseTexture_.get();
     material.normalTexture = normalTexture_.get();
     material.bumpTexture = bumpTexture_.get();

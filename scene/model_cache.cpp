@@ -72,7 +72,8 @@ bool loadTextures(const std::string& diffusePath, MaterialTextures& textures) {
     }
     textures.normal = loadTexture(companionPath(diffusePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
     textures.bloom = loadTexture(companionPath(diffusePath, "b"), GL_RGB, GL_BGR, IfMissing::Quiet);
-    textures.bump = loadTexture(companionPath(diffusePath, "bump"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    // Only the red channel of a bump image is read.
+    textures.bump = loadTexture(companionPath(diffusePath, "bump"), GL_R8, GL_BGR, IfMissing::Quiet);
     return true;
 }
 
