@@ -151,7 +151,7 @@ TEST(WorldSetup, ThreePlayersKeepTheWindowAspect) {
 }
 
 TEST(WorldSetup, DemoBuildsScriptedCamerasAndTanksAndADuckAtTheCentre) {
-    GameWorld world(WorldOptions{1, true});
+    GameWorld world(WorldOptions{.playerCount = 1, .demo = true});
     for (int slot = 0; slot < 4; ++slot) {
         EXPECT_NE(dynamic_cast<velkor::scene::RemoteControlledCam*>(players[slot].camera), nullptr) << slot;
     }
@@ -196,7 +196,7 @@ void runDemoUntil(float clockTime, float dt) {
 }
 
 TEST(DemoRun, ScriptedTanksAndCamerasPlayToTheEnd) {
-    GameWorld world(WorldOptions{1, true});
+    GameWorld world(WorldOptions{.playerCount = 1, .demo = true});
     auto* first = dynamic_cast<velkor::scene::RemoteControlledTank*>(players[0].tank);
     auto* second = dynamic_cast<velkor::scene::RemoteControlledTank*>(players[1].tank);
     ASSERT_NE(first, nullptr);
