@@ -40,7 +40,7 @@ void runTick(int frame, Restarter& restarter) {
 }  // namespace
 
 MatchRecording recordMatch(int players, int tankCount, double leadInSeconds, double seconds) {
-    test::GameWorld world({players, false, 320, 240});
+    test::GameWorld world({.playerCount = players, .windowWidth = 320, .windowHeight = 240});
     std::vector<scene::Tank*> tanks;
     for (int slot = 0; slot < playerCount; ++slot) {
         tanks.push_back(velkor::players[static_cast<std::size_t>(slot)].tank);
