@@ -65,7 +65,9 @@ void createArena() {
 
 void addSigns(std::mt19937& rng) {
     for (const glm::mat4& sign : signTransforms(rng)) {
-        sceneRoot->addChild(new scene::Object(mainProgram, "content/sign.obj", sign, 0.0f));
+        auto* object = new scene::Object(mainProgram, "content/sign.obj", sign, 0.0f);
+        object->batched = true;
+        sceneRoot->addChild(object);
     }
 }
 

@@ -5,7 +5,9 @@
 namespace velkor::scene {
 
 ChainElement::ChainElement(const glm::mat4& localMatrix, float phase, ShaderProgram* program)
-    : Object(program, "content/chain.obj", localMatrix), phase(phase), baseMatrix(localMatrix) {}
+    : Object(program, "content/chain.obj", localMatrix), phase(phase), baseMatrix(localMatrix) {
+    batched = true;
+}
 
 void ChainElement::update(float dt) {
     phase = advanceTrackPhase(phase, speed, dt);

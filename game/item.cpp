@@ -28,6 +28,7 @@ Item::Item(const glm::mat4& localMatrix, ShaderProgram* program, btDiscreteDynam
       shape(std::make_unique<btSphereShape>(sensorRadius)),
       mapUtil(mapUtil) {
     name = "Item";
+    batched = true;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get(), btVector3(0.0f, 0.0f, 0.0f));
     body = std::make_unique<btRigidBody>(info);
     // The contact rule recognises the item through its scene node.

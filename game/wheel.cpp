@@ -6,7 +6,9 @@
 namespace velkor::scene {
 
 Wheel::Wheel(ShaderProgram* program, const glm::mat4& localMatrix)
-    : Object(program, "content/wheel.obj", localMatrix) {}
+    : Object(program, "content/wheel.obj", localMatrix) {
+    batched = true;
+}
 
 void Wheel::update(float dt) {
     localMatrix = glm::rotate(localMatrix, dt * glm::pi<float>() * spin * 7.0f, glm::vec3(0.0f, 0.0f, 1.0f));

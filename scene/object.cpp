@@ -4,6 +4,7 @@
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
 #include "scene/camera.h"
+#include "scene/instance_batches.h"
 #include "scene/model_cache.h"
 #include "scene/texture_filters.h"
 #include "scene/view_culling.h"
@@ -18,6 +19,8 @@ namespace velkor::scene {
 namespace {
 
 const Material noMaterial{};
+// Parts narrower than this on screen are left out of the lit pass.
+constexpr float smallestDrawnPixels = 1.0f;
 
 }  // namespace
 
@@ -108,15 +111,22 @@ void Object::drawMesh(std::size_t mesh) const {
 
 void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
     if (drawProgram == program && program != nullptr && !hidden && model_) {
+        InstanceBatches* batches = batched ? currentInstanceBatches : nullptr;
         const glm::mat4 viewProjection =
             camera != nullptr ? camera->getProjection() * camera->getView() : glm::mat4(1.0f);
         const glm::vec3 centre = worldPosition();
         bool uniformsSet = false;
         for (std::size_t mesh = 0; mesh < model_->meshes.size(); ++mesh) {
             const float halfSize = cullingHalfSize(worldMatrix, model_->meshes[mesh].geometry.boundingRadius);
-            if (camera != nullptr && cubeOutsideView(viewProjection, centre, halfSize) &&
-                renderSettings.frustumCulling) {
+            if (camera != nullptr && renderSettings.frustumCulling &&
+                (cubeOutsideView(viewProjection, centre, halfSize) || tooSmallToSee(centre, halfSize, *camera))) {
                 ++culledMeshCount;
+                continue;
+            }
+            if (batches != nullptr) {
+                const MeshBuffers& buffers = model_->meshes[mesh].buffers;
+                batches->add(buffers.vertexArray.get(), buffers.indexCount, &materialAt(meshMaterials_[mesh]),
+                             worldMatrix);
                 continue;
             }
             if (!uniformsSet) {
@@ -134,6 +144,11 @@ void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
     drawChildren(drawProgram, camera);
 }
 
+bool Object::tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const {
+    const float pixelsPerUnit = currentInstanceBatches != nullptr ? currentInstanceBatches->pixelsPerUnit : 0.0f;
+    return smallerThanPixels(centre, halfSize, camera.worldPosition(), pixelsPerUnit, smallestDrawnPixels);
+}
+
 float Object::shadowCasterRadius() const {
     float radius = 0.0f;
     for (const ModelMesh& mesh : model_->meshes) {
@@ -144,15 +159,25 @@ float Object::shadowCasterRadius() const {
 
 void Object::drawDepth(ShaderProgram* depthProgram) {
     if (depthProgram == program && !hidden && model_ && drawsShadowCaster(this, worldMatrix, shadowCasterRadius())) {
-        // The depth program declares its model matrix at location 0.
-        glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
-        for (const ModelMesh& mesh : model_->meshes) {
-            glBindVertexArray(mesh.buffers.vertexArray.get());
-            glDrawElements(GL_TRIANGLES, mesh.buffers.indexCount, GL_UNSIGNED_INT, nullptr);
-        }
-        glBindVertexArray(0);
+        drawMeshesDepth(batched ? currentInstanceBatches : nullptr);
     }
     drawChildrenDepth(depthProgram);
+}
+
+void Object::drawMeshesDepth(InstanceBatches* batches) const {
+    if (batches != nullptr) {
+        for (const ModelMesh& mesh : model_->meshes) {
+            batches->add(mesh.buffers.vertexArray.get(), mesh.buffers.indexCount, nullptr, worldMatrix);
+        }
+        return;
+    }
+    // The depth program declares its model matrix at location 0.
+    glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
+    for (const ModelMesh& mesh : model_->meshes) {
+        glBindVertexArray(mesh.buffers.vertexArray.get());
+        glDrawElements(GL_TRIANGLES, mesh.buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
 }
 
 void Object::applyTextureFilters() {

@@ -13,6 +13,7 @@
 namespace velkor::scene {
 
 struct ModelData;
+class InstanceBatches;
 
 class Object : public SceneObject {
 public:
@@ -41,9 +42,17 @@ public:
     ShaderProgram* program = nullptr;
     bool hidden = false;
     float shininess = 0.1f;
+    // Drawn in the batch of the node that collects repeated parts (see scene/instance_batches.h)
+    // rather than on its own.
+    bool batched = false;
 
 private:
     void drawMesh(std::size_t mesh) const;
+    // Every mesh's depth, into `batches` when given.
+    void drawMeshesDepth(InstanceBatches* batches) const;
+    // Whether a mesh within `halfSize` of `centre` covers less than a pixel in the viewport
+    // being drawn.
+    bool tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const;
     // How far from the object's origin its meshes reach, in world units, whatever its rotation.
     float shadowCasterRadius() const;
 

@@ -2,11 +2,13 @@
 
 #include "render/shader_program.h"
 #include "scene/camera.h"
+#include "scene/instance_batches.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velkor::scene {
 
@@ -81,7 +83,17 @@ void SceneObject::drawChildren(ShaderProgram* program, Camera* camera) {
 }
 
 RootObject::RootObject(std::vector<ShaderProgram*> shadowPrograms)
-    : SceneObject(glm::mat4(1.0f)), shadowPrograms(std::move(shadowPrograms)) {}
+    : SceneObject(glm::mat4(1.0f)),
+      shadowPrograms(std::move(shadowPrograms)),
+      instances_(std::make_unique<InstanceStorage>()) {}
+
+RootObject::~RootObject() = default;
+
+float viewportPixelsPerUnit(const Camera& camera) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return 0.5f * static_cast<float>(viewport[3]) * std::abs(camera.getProjection()[1][1]);
+}
 
 namespace {
 
@@ -104,7 +116,15 @@ void RootObject::draw(ShaderProgram* program, Camera* camera) {
         std::find(camera->programs.begin(), camera->programs.end(), program) != camera->programs.end()) {
         setCameraUniforms(*program, *camera);
     }
+    InstanceBatchScope batches(camera != nullptr ? viewportPixelsPerUnit(*camera) : 0.0f);
     drawChildren(program, camera);
+    batches.close(*instances_);
+}
+
+void RootObject::drawDepth(ShaderProgram* program) {
+    InstanceBatchScope batches(0.0f);
+    drawChildrenDepth(program);
+    batches.close(*instances_);
 }
 
 }  // namespace velkor::scene

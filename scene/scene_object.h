@@ -14,6 +14,7 @@ class ShaderProgram;
 namespace velkor::scene {
 
 class Camera;
+class InstanceStorage;
 
 class SceneObject {
 public:
@@ -49,14 +50,24 @@ protected:
     void drawChildren(ShaderProgram* program, Camera* camera);
 };
 
-// The top of the tree; hands the viewing camera's matrices to the program before drawing.
+// The top of the tree; hands the viewing camera's matrices to the program before drawing, and
+// draws the repeated parts of the whole tree in batches at the end of each pass.
 class RootObject : public SceneObject {
 public:
     explicit RootObject(std::vector<ShaderProgram*> shadowPrograms);
+    ~RootObject() override;
     void draw(ShaderProgram* program, Camera* camera) override;
+    void drawDepth(ShaderProgram* program) override;
 
     Camera* activeCamera = nullptr;
     std::vector<ShaderProgram*> shadowPrograms;
+
+private:
+    std::unique_ptr<InstanceStorage> instances_;
 };
+
+// How many pixels one unit covers at unit distance in the current viewport under `camera`'s
+// projection.
+float viewportPixelsPerUnit(const Camera& camera);
 
 }  // namespace velkor::scene

@@ -9,6 +9,9 @@ layout(location = 3) in vec3 tangent;
 layout(location = 4) in vec3 bitangent;
 
 uniform mat4 model;
+// Repeated parts drawn in one call take their model matrix per instance instead.
+uniform int instanced;
+layout(location = 5) in mat4 instanceModel;
 uniform mat4 view_proj;
 uniform mat4 view;
 // Bias x the sun's light space: world position to shadow-map texture coordinates and depth.
@@ -29,8 +32,9 @@ out VertexData {
 } vertexOut;
 
 void main() {
-    vec4 world = model * vec4(position, 1.0);
-    mat3 normalMatrix = transpose(inverse(mat3(model)));
+    mat4 placement = instanced != 0 ? instanceModel : model;
+    vec4 world = placement * vec4(position, 1.0);
+    mat3 normalMatrix = transpose(inverse(mat3(placement)));
     vec3 worldNormal = normalMatrix * normal;
     vec3 offsetDirection = dot(worldNormal, worldNormal) > 0.0 ? normalize(worldNormal) : vec3(0.0);
 
@@ -38,8 +42,8 @@ void main() {
     vertexOut.texCoord = texCoord;
     vertexOut.normal = worldNormal;
     // The sums are not normalised on the CPU; the fragment shader builds the frame from them.
-    vertexOut.tangent = mat3(model) * tangent;
-    vertexOut.bitangent = mat3(model) * bitangent;
+    vertexOut.tangent = mat3(placement) * tangent;
+    vertexOut.bitangent = mat3(placement) * bitangent;
     vertexOut.shadowCoord = depthVP * vec4(world.xyz + offsetDirection * shadowNormalOffset, 1.0);
     vertexOut.viewDepth = -(view * world).z;
     gl_Position = view_proj * world;
