@@ -14,6 +14,7 @@
 #include "app/recorder.h"
 #include "app/recording_progress.h"
 #include "app/render_resources.h"
+#include "app/render_scale.h"
 #include "app/volume_control.h"
 #include "app/window_commands.h"
 #include "app/window_limits.h"
@@ -310,9 +311,11 @@ int finishRecording() {
 
 void runFrame() {
     const double now = glfwGetTime();
+    const double elapsed = now - previousFrameTime;
     // A recording steps the game by one video frame, however long drawing takes.
-    const double dt = recorder != nullptr ? recordingFrameStep : now - previousFrameTime;
+    const double dt = recorder != nullptr ? recordingFrameStep : elapsed;
     previousFrameTime = now;
+    adaptRenderScale(elapsed);
 
     readInput();
     printFrameTime(dt);
@@ -439,6 +442,10 @@ int runGame(int argc, char** argv) {
     // The encoder starts before the long set-up, so a missing one is told at once.
     startRecording();
     setupScene();
+    applyQuality(launchOptions.quality, launchOptions.renderScale);
+    if (launchOptions.targetFps) {
+        holdFrameRate(*launchOptions.targetFps);
+    }
     gameClock->time = 0.0f;
     // Keys pressed during the set-up (an Escape among them) count before the first frame.
     glfwPollEvents();

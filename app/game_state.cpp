@@ -1,5 +1,8 @@
 #include "app/game_state.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace velkor {
 
 int windowWidth = 1024;
@@ -16,6 +19,9 @@ GameClock* gameClock = nullptr;
 std::deque<TimedEvent> eventQueue;
 std::array<PlayerState, maxPlayers> players{};
 RenderSettings renderSettings;
+float renderScale = 1.0f;
+int sceneWidth = 1024;
+int sceneHeight = 768;
 std::int32_t culledMeshCount = 0;
 
 ViewportSize viewportSizeFor(int width, int height, int count) {
@@ -29,10 +35,24 @@ ViewportSize viewportSizeFor(int width, int height, int count) {
     return size;
 }
 
+ViewportSize sceneSizeFor(ViewportSize viewport, float scale) {
+    if (scale >= 1.0f) {
+        return viewport;
+    }
+    const auto scaled = [scale](int length) {
+        // A minimised window keeps its empty size.
+        return length <= 0 ? length : std::max(1, static_cast<int>(std::lround(static_cast<float>(length) * scale)));
+    };
+    return {scaled(viewport.width), scaled(viewport.height)};
+}
+
 void updateViewportSize() {
     const ViewportSize size = viewportSizeFor(windowWidth, windowHeight, playerCount);
     viewportWidth = size.width;
     viewportHeight = size.height;
+    const ViewportSize scene = sceneSizeFor(size, renderScale);
+    sceneWidth = scene.width;
+    sceneHeight = scene.height;
 }
 
 void resetGameState() {
@@ -46,6 +66,7 @@ void resetGameState() {
     eventQueue.clear();
     players = {};
     renderSettings = RenderSettings{};
+    renderScale = 1.0f;
     culledMeshCount = 0;
     updateViewportSize();
 }

@@ -74,6 +74,11 @@ extern GameClock* gameClock;
 extern std::deque<TimedEvent> eventQueue;
 extern std::array<PlayerState, maxPlayers> players;
 extern RenderSettings renderSettings;
+// The share of each region's width and height the scene is drawn at before it is scaled up.
+extern float renderScale;
+// The size the scene and its post-processing images are drawn at (the viewport at renderScale).
+extern int sceneWidth;
+extern int sceneHeight;
 // Meshes skipped by view-frustum culling since the frame update last cleared it.
 extern std::int32_t culledMeshCount;
 
@@ -85,7 +90,10 @@ struct ViewportSize {
 // One player uses the whole window, two split it in height, three and four in quarters.
 ViewportSize viewportSizeFor(int windowWidth, int windowHeight, int playerCount);
 
-// Applies the rule above to the globals.
+// A viewport scaled down, rounded to whole pixels and never below one pixel.
+ViewportSize sceneSizeFor(ViewportSize viewport, float scale);
+
+// Applies the rule above and the render scale to the globals.
 void updateViewportSize();
 
 // Slots that hold a tank in a match: the players' and then the bots'.

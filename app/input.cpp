@@ -100,13 +100,16 @@ void pressSwitchKey(int key) {
     }
 }
 
-// Flips a switch the way its function key does, without the console line.
-void toggleSwitch(int key) {
+}  // namespace
+
+void flipRenderSwitch(int key) {
     const auto change = applySwitchKey(key, renderSettings);
     if (change) {
         applySwitchEffect(change->effect);
     }
 }
+
+namespace {
 
 void toggleHeadlights() {
     for (int slot = 0; slot < tankSlotCount(); ++slot) {
@@ -266,15 +269,15 @@ void mouseLook(GLFWwindow* window, double referenceX, double referenceY) {
 }
 
 void toggleShadows() {
-    toggleSwitch(GLFW_KEY_F6);
+    flipRenderSwitch(GLFW_KEY_F6);
 }
 
 void toggleNormalMapping() {
-    toggleSwitch(GLFW_KEY_F7);
+    flipRenderSwitch(GLFW_KEY_F7);
 }
 
 void toggleBloom() {
-    toggleSwitch(GLFW_KEY_F11);
+    flipRenderSwitch(GLFW_KEY_F11);
 }
 
 }  // namespace velkor

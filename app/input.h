@@ -27,6 +27,9 @@ bool startButtonDown(int joystick);
 // Turns player 0's camera by the cursor's offset from the reference point and re-centres it.
 void mouseLook(GLFWwindow* window, double referenceX, double referenceY);
 
+// Flips a render switch the way its function key does, without the console line.
+void flipRenderSwitch(int key);
+
 void toggleShadows();
 void toggleNormalMapping();
 void toggleBloom();

@@ -17,6 +17,7 @@ GLuint sceneColorTexture = 0;
 GLuint sceneNormalTexture = 0;
 GLuint sceneAuxTexture = 0;
 GLuint sceneDepthTexture = 0;
+GLuint composedFramebuffer = 0;
 GLuint screenQuadVbo = 0;
 GLuint screenQuadVao = 0;
 GLuint bloomTexture = 0;
@@ -85,13 +86,15 @@ struct RenderResources {
     std::unique_ptr<std::vector<ShaderProgram*>> cameraList;
     gl::Texture bloomImage;
     gl::Texture bloomBlurImage;
+    gl::Framebuffer composedFramebuffer;
+    gl::Texture composedImage;
 };
 
 std::unique_ptr<RenderResources> resources;
 
 void specifySceneTexture(GLuint texture, const SceneTextureFormat& format) {
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, viewportWidth, viewportHeight, 0, format.format,
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, sceneWidth, sceneHeight, 0, format.format,
                  format.type, nullptr);
 }
 
@@ -118,6 +121,26 @@ void createSceneFramebuffer() {
     sceneNormalTexture = resources->sceneTextures[1].get();
     sceneAuxTexture = resources->sceneTextures[2].get();
     sceneDepthTexture = resources->sceneTextures[3].get();
+}
+
+void specifyComposedImage() {
+    glBindTexture(GL_TEXTURE_2D, resources->composedImage.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneWidth, sceneHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// The composed picture of a scene drawn below the region's size, before it is scaled up.
+void createComposedTarget() {
+    resources->composedImage = gl::genTexture();
+    specifyComposedImage();
+    resources->composedFramebuffer = gl::genFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, resources->composedFramebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resources->composedImage.get(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        fatalExit(FatalStream::Error, "ERROR: Could not create Framebuffer.", true);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    composedFramebuffer = resources->composedFramebuffer.get();
 }
 
 void createScreenQuad() {
@@ -189,6 +212,7 @@ void createBloomTextures() {
 
 void clearGlobals() {
     sceneFramebuffer = sceneColorTexture = sceneNormalTexture = sceneAuxTexture = sceneDepthTexture = 0;
+    composedFramebuffer = 0;
     screenQuadVbo = screenQuadVao = bloomTexture = bloomBlurTexture = 0;
     edgeDetectionProgram = mainProgram = uiProgram = skyboxProgram = nullptr;
     particleUpdateProgram = particleRenderProgram = nullptr;
@@ -209,6 +233,7 @@ void setupRenderResources(void (*afterDepthTest)()) {
     }
     resources = std::make_unique<RenderResources>();
     createSceneFramebuffer();
+    createComposedTarget();
     createScreenQuad();
     buildScenePrograms();
     resources->shadowList = std::make_unique<std::vector<ShaderProgram*>>(std::vector<ShaderProgram*>{mainProgram});
@@ -232,6 +257,7 @@ void resizeSceneTargets() {
     // The post-processing images cover the whole window, so they follow it too.
     createBloomTextures();
     resizePostProcessing();
+    specifyComposedImage();
 }
 
 void releaseRenderResources() {

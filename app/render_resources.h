@@ -15,6 +15,8 @@ extern GLuint sceneColorTexture;
 extern GLuint sceneNormalTexture;
 extern GLuint sceneAuxTexture;
 extern GLuint sceneDepthTexture;
+// Holds the composed scene when it is drawn below the region's size.
+extern GLuint composedFramebuffer;
 extern GLuint screenQuadVbo;
 extern GLuint screenQuadVao;
 extern GLuint bloomTexture;
@@ -38,8 +40,8 @@ extern std::vector<ShaderProgram*>* cameraPrograms;
 // by the caller through the callback.
 void setupRenderResources(void (*afterDepthTest)());
 
-// Re-specifies the scene textures at the current viewport size and makes the bloom and
-// occlusion images again at the window size (window resize).
+// Re-specifies the scene textures at the current scene size (window resize, render scale) and
+// makes the bloom and occlusion images again at the window size.
 void resizeSceneTargets();
 
 // Releases the programs and lists at shutdown, in the shutdown order.

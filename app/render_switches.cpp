@@ -48,8 +48,8 @@ std::optional<SwitchChange> applySwitchKey(int key, RenderSettings& settings) {
     }
 }
 
-const std::array<const char*, 14>& helpLines() {
-    static const std::array<const char*, 14> lines{
+const std::array<const char*, 15>& helpLines() {
+    static const std::array<const char*, 15> lines{
         "--- Help ---",
         "Please open ./Models/help.png for keymapping and game rules information",
         "F1 - Help",
@@ -64,6 +64,7 @@ const std::array<const char*, 14>& helpLines() {
         "F10 - View Frustum Counter on / off",
         "F11 - Bloom on / off",
         "F12 - Depth of Field on / off",
+        "Start with --quality low|medium|high|ultra, --render-scale 0.25-1.0 or --target-fps N to trade picture for speed",
     };
     return lines;
 }

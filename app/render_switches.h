@@ -31,6 +31,6 @@ struct SwitchChange {
 std::optional<SwitchChange> applySwitchKey(int key, RenderSettings& settings);
 
 // The lines F1 prints, in order.
-const std::array<const char*, 14>& helpLines();
+const std::array<const char*, 15>& helpLines();
 
 }  // namespace velkor

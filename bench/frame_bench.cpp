@@ -6,6 +6,7 @@
 //   frame_bench [--players N | --demo] [--size WIDTHxHEIGHT] [--frames N] [--warmup N]
 //               [--clock gl|finish] [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
 //   frame_bench [--players N | --demo] --views FOLDER [--reference FOLDER]
+//   either form also takes [--quality low|medium|high|ultra] [--render-scale 0.25-1.0]
 //
 // Run under Xvfb from the build folder (it reads shaders/ and content/ there), with
 // ALSOFT_DRIVERS=null when there is no sound card. Players drive virtual gamepads: full
@@ -25,12 +26,15 @@
 // --reference, every view is compared with the picture of the same name there and a VIEW line
 // reports its similarity, and how much its switch changes the picture now and in the
 // reference (1 - similarity to the view with every effect on). scripts/reference_views.sh runs
-// all configurations against bench/reference/.
+// all configurations against bench/reference/. With a quality level below ultra, the "all"
+// view's similarity is the level's similarity to the full-quality picture.
 
 #include "app/game_state.h"
 #include "app/game_loop.h"
 #include "app/input.h"
+#include "app/launch_options.h"
 #include "app/match.h"
+#include "app/render_scale.h"
 #include "app/world_setup.h"
 #include "audio/sound_engine.h"
 #include "physics/bullet_physics.h"
@@ -105,6 +109,8 @@ struct Options {
     int shotFrame = 60;
     std::string views;
     std::string reference;
+    velkor::QualityLevel quality = velkor::QualityLevel::Ultra;
+    std::optional<float> renderScale;
 };
 
 // "1p", "4p", "demo", with the window's size when it is not the usual one ("1p@320x240").
@@ -114,6 +120,16 @@ std::string configurationName(const Options& options) {
         name += "@" + std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
     }
     return name;
+}
+
+// The game's own reading of one of its options (--quality, --render-scale).
+velkor::LaunchOptions parseGameOption(const std::string& option, const std::string& value) {
+    const velkor::ParsedLaunchOptions parsed = velkor::parseLaunchOptions({"frame_bench", option, value});
+    if (parsed.error) {
+        std::cerr << *parsed.error << std::endl;
+        std::exit(2);
+    }
+    return parsed.options;
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -149,6 +165,10 @@ Options parseOptions(int argc, char** argv) {
             options.fixedWorld = true;
         } else if (arg == "--reference") {
             options.reference = next();
+        } else if (arg == "--quality") {
+            options.quality = parseGameOption(arg, next()).quality;
+        } else if (arg == "--render-scale") {
+            options.renderScale = parseGameOption(arg, next()).renderScale;
         } else {
             std::cerr << "unknown argument " << arg << std::endl;
             std::exit(2);
@@ -625,6 +645,7 @@ int main(int argc, char** argv) {
     velkor::updateViewportSize();
     startup.windowOpen = secondsSinceProcessStart();
     velkor::setupScene();
+    velkor::applyQuality(options.quality, options.renderScale);
     startup.sceneBuilt = secondsSinceProcessStart();
     velkor::gameClock->time = 0.0f;
 

@@ -42,7 +42,7 @@ void bindSceneTarget() {
     // A pass that left depth writes off would otherwise keep the last viewport's depth.
     glDepthMask(GL_TRUE);
     glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    glViewport(0, 0, sceneWidth, sceneHeight);
 }
 
 void drawScene(scene::Camera* camera) {
@@ -72,7 +72,7 @@ void bindCompositionInputs() {
         glUniform1i(compositionSamplerLocations[unit], unit);
     }
     glActiveTexture(GL_TEXTURE0);
-    glUniform2i(viewportSizeLocation, viewportWidth, viewportHeight);
+    glUniform2i(viewportSizeLocation, sceneWidth, sceneHeight);
 }
 
 void drawForwardPass(ShaderProgram* program, scene::Camera* camera, RenderPass marker) {
@@ -110,13 +110,32 @@ void drawViewport(int player) {
     drawForwardPass(uiProgram, camera, RenderPass::Overlay);
 }
 
+bool drawnBelowRegionSize() { return sceneWidth != viewportWidth || sceneHeight != viewportHeight; }
+
+// Scales the composed picture up to the player's region (bilinear).
+void scaleComposedToRegion(int player) {
+    const ScreenRect region = playerRegion(player, playerCount, windowWidth, windowHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, composedFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, region.x, region.y, region.x + region.width,
+                      region.y + region.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 }  // namespace
 
 void composeViewport(int player) {
     const ScopedPass pass(RenderPass::Composition);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Below the region's size the composition is drawn at the scene's size and scaled up.
+    const bool scaled = drawnBelowRegionSize();
     edgeDetectionProgram->use();
-    setPlayerViewport(player);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, composedFramebuffer);
+        glViewport(0, 0, sceneWidth, sceneHeight);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        setPlayerViewport(player);
+    }
     // The quad covers the region whatever the window depth holds; the depth copy that
     // follows gives the region its real depth.
     glDisable(GL_DEPTH_TEST);
@@ -125,6 +144,10 @@ void composeViewport(int player) {
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
+    if (scaled) {
+        scaleComposedToRegion(player);
+    }
+    setPlayerViewport(player);
 }
 
 void setPlayerViewport(int player) {
@@ -137,7 +160,7 @@ void blitSceneDepth(int player) {
     const BlitRect target = depthBlitDestination(player, playerCount, windowWidth, windowHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, viewportWidth, viewportHeight, target.x0, target.y0, target.x1, target.y1,
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, target.x0, target.y0, target.x1, target.y1,
                       GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -57,9 +57,9 @@ gl::Buffer createKernelBuffer() {
 
 GLint uniform(ShaderProgram* program, const char* name) { return glGetUniformLocation(program->id, name); }
 
-// Size of the part of the half-size post-processing images that belongs to the current viewport.
-glm::ivec2 halfRegion() { return {(viewportWidth + 1) / 2, (viewportHeight + 1) / 2}; }
-glm::ivec2 quarterRegion() { return {(viewportWidth + 3) / 4, (viewportHeight + 3) / 4}; }
+// Size of the part of the half-size post-processing images that belongs to the current viewport's scene.
+glm::ivec2 halfRegion() { return {(sceneWidth + 1) / 2, (sceneHeight + 1) / 2}; }
+glm::ivec2 quarterRegion() { return {(sceneWidth + 3) / 4, (sceneHeight + 3) / 4}; }
 
 struct BlurStep {
     int passNr;

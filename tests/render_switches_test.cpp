@@ -77,7 +77,8 @@ TEST(SwitchKeys, HelpListsEveryKeyInOrder) {
     EXPECT_STREQ(lines[1], "Please open ./Models/help.png for keymapping and game rules information");
     EXPECT_STREQ(lines[5], "F4 - Textur - Sampling - Quality: Nearest Neighbor / Bilinear");
     EXPECT_STREQ(lines[6], "F5 - Mip Mapping - Quality : Off / Nearest Neighbor / Linear");
-    EXPECT_STREQ(lines.back(), "F12 - Depth of Field on / off");
+    EXPECT_STREQ(lines[13], "F12 - Depth of Field on / off");
+    EXPECT_STREQ(lines.back(), "Start with --quality low|medium|high|ultra, --render-scale 0.25-1.0 or --target-fps N to trade picture for speed");
 }
 
 }  // namespace

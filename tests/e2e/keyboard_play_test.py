@@ -29,6 +29,7 @@ HELP = [
     "F10 - View Frustum Counter on / off",
     "F11 - Bloom on / off",
     "F12 - Depth of Field on / off",
+    "Start with --quality low|medium|high|ultra, --render-scale 0.25-1.0 or --target-fps N to trade picture for speed",
 ]
 MIPMAP = "Mip Mapping-Quality - Off(0)/Nearest Neighbor(1)/Linear(2): "
 

@@ -1,0 +1,68 @@
+#include "app/render_scale.h"
+
+#include "app/game_state.h"
+#include "app/input.h"
+#include "app/quality_presets.h"
+#include "app/render_resources.h"
+#include "app/render_scale_controller.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <iostream>
+
+namespace velkor {
+
+namespace {
+
+// Only with a frame rate to hold.
+std::optional<ScaleController> scaleController;
+
+void printScale(const char* label, float scale) {
+    std::cout << label << std::fixed << std::setprecision(2) << scale << " (" << sceneWidth << "x" << sceneHeight
+              << " per view)" << std::defaultfloat;
+}
+
+}  // namespace
+
+void setRenderScale(float scale) {
+    renderScale = scale;
+    updateViewportSize();
+    if (viewportWidth > 0 && viewportHeight > 0) {
+        resizeSceneTargets();
+    }
+}
+
+void applyQuality(QualityLevel level, std::optional<float> requestedScale) {
+    const QualityPreset preset = qualityPreset(level);
+    for (const int key : switchKeysForPreset(renderSettings, preset)) {
+        flipRenderSwitch(key);
+    }
+    setRenderScale(startRenderScale(preset, requestedScale));
+    std::cout << "Quality: " << qualityName(level);
+    printScale(", render scale ", renderScale);
+    std::cout << std::endl;
+}
+
+void holdFrameRate(int targetFps) {
+    scaleController = ScaleController{};
+    scaleController->targetFps = targetFps;
+    const ScaleControllerLimits& limits = scaleController->limits;
+    setRenderScale(std::clamp(renderScale, limits.minScale, limits.maxScale));
+    std::cout << "Target " << targetFps << " fps: render scale adapts from " << limits.minScale << " to "
+              << limits.maxScale << std::endl;
+}
+
+void adaptRenderScale(double frameSeconds) {
+    if (!scaleController) {
+        return;
+    }
+    const std::optional<float> next = observeFrame(*scaleController, renderScale, frameSeconds);
+    if (!next) {
+        return;
+    }
+    setRenderScale(*next);
+    printScale("Render scale: ", renderScale);
+    std::cout << " to hold " << scaleController->targetFps << " fps" << std::endl;
+}
+
+}  // namespace velkor
