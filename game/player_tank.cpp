@@ -5,6 +5,7 @@
 #include "game/aiming.h"
 #include "game/tank_barrel.h"
 #include "game/tank_turret.h"
+#include "physics/solid_ray.h"
 #include "scene/camera.h"
 
 namespace velkor::scene {
@@ -47,7 +48,7 @@ void PlayerTank::aim() {
     const glm::vec3 end = cameraPosition + aimRange * direction;
     const btVector3 from(cameraPosition.x, cameraPosition.y, cameraPosition.z);
     const btVector3 to(end.x, end.y, end.z);
-    btCollisionWorld::ClosestRayResultCallback hit(from, to);
+    SolidRayResult hit(from, to);
     world->rayTest(from, to, hit);
     aimPoint = hit.hasHit() ? glm::vec3(hit.m_hitPointWorld.x(), hit.m_hitPointWorld.y(), hit.m_hitPointWorld.z())
                             : end;

@@ -8,6 +8,7 @@
 #include "game/tank_turret.h"
 #include "game/wheel.h"
 #include "physics/game_map_util.h"
+#include "physics/solid_ray.h"
 #include "render/light.h"
 #include "render/particle_system.h"
 #include "render/ui_object.h"
@@ -87,7 +88,7 @@ void Tank::fire() {
     muzzleSmoke->burst(0.3f);
 
     const auto [from, to] = shotRay();
-    btCollisionWorld::ClosestRayResultCallback hit(toBullet(from), toBullet(to));
+    SolidRayResult hit(toBullet(from), toBullet(to));
     if (world != nullptr) {
         world->rayTest(hit.m_rayFromWorld, hit.m_rayToWorld, hit);
     }

@@ -2,6 +2,7 @@
 // sounds, explosion and respawn, the duck and the arena's edge.
 
 #include "game/chain_element.h"
+#include "game/item.h"
 #include "game/remote_controlled_tank.h"
 #include "game/tank.h"
 #include "game/tank_barrel.h"
@@ -142,6 +143,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TankShotTable,
                                            ShotCase{Kind::None, Kind::Paper, false, false},
                                            ShotCase{Kind::Scissors, Kind::Paper, true, false},
                                            ShotCase{Kind::Duck, Kind::Rock, true, false}));
+
+// Item spheres are sensors: a shot passes through the sphere of a shown item, and of a taken
+// one waiting hidden at its spot, and reaches the tank behind it.
+class ShotThroughAnItem : public TankCombat, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShotThroughAnItem, ReachesTheTankBehind) {
+    const float barrelHeight = shooter->barrel->worldPosition().y;
+    auto* item = arena.add<Item>(placeAt({12, barrelHeight, 0}), nullptr, arena.physics->dynamicsWorld.get(),
+                                 "content/rock.obj", arena.mapUtil.get());
+    if (GetParam()) {
+        item->taken = true;
+        item->setHidden(true);
+    }
+    arena.frame();
+    fire();
+    EXPECT_TRUE(target->dead);
+    EXPECT_EQ(shooterPlayer.score, 1);
+    EXPECT_NEAR(shooter->impactEffect->position.x, 23.0f, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ShotThroughAnItem, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Taken" : "Shown"; });
 
 TEST_F(TankCombat, RequestsDuringTheReloadAreDropped) {
     fire();
