@@ -429,7 +429,6 @@ int runGame(int argc, char** argv) {
     openWindowCommands(window);
     createSoundEngine();
     setUpCursor();
-    previousFrameTime = glfwGetTime();
     detectPlayers();
     joinBots();
     std::cout << "Game starting with " << playerCount << " Players" << std::endl;
@@ -449,6 +448,8 @@ int runGame(int argc, char** argv) {
     gameClock->time = 0.0f;
     // Keys pressed during the set-up (an Escape among them) count before the first frame.
     glfwPollEvents();
+    // The first frame's step starts here: the seconds of set-up are no game time.
+    previousFrameTime = glfwGetTime();
 
     while (glfwWindowShouldClose(window) == GLFW_FALSE) {
         runFrame();

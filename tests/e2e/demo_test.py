@@ -10,8 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from play_support import (LINE_TIMEOUT, STARTUP_TIMEOUT, difference, loud_moments, shots_folder,  # noqa: E402
-                          spread)
+from play_support import STARTUP_TIMEOUT, difference, loud_moments, shots_folder, spread  # noqa: E402
 from velkor_harness import Game  # noqa: E402
 
 WIDTH, HEIGHT = 480, 360
@@ -36,11 +35,18 @@ class Demo(unittest.TestCase):
 
     def test_the_demo_plays_past_its_last_cut(self):
         with Game(args=[str(WIDTH), str(HEIGHT), "demo"], capture_sound=True) as game:
-            game.wait_for_lines(["^\\[DEMO\\] you are executing './velkor'$", "^Game starting with 1 Players$"],
-                                STARTUP_TIMEOUT)
+            # The frame time is switched on during the set-up, so the very first frame reports.
             game.window(STARTUP_TIMEOUT)
-            game.key("F2")
-            game.wait_for_line("^Display Frame Time: 1$", LINE_TIMEOUT)
+            window_shown = time.monotonic()
+            game.tap("F2")
+            game.wait_for_lines(["^\\[DEMO\\] you are executing './velkor'$", "^Game starting with 1 Players$",
+                                 "^Display Frame Time: 1$"], STARTUP_TIMEOUT)
+            first_frame = FRAME_TIME.match(game.wait_for_line(FRAME_TIME.pattern, STARTUP_TIMEOUT))
+            set_up = time.monotonic() - window_shown
+            # The first step starts when the set-up ends: it holds none of the set-up's seconds.
+            self.assertLess(float(first_frame.group(1)) / 1000.0, 0.5 * set_up, game.output())
+            # The first frame is on the screen once the second begins.
+            game.wait_for_lines([FRAME_TIME.pattern] * 2, STARTUP_TIMEOUT)
 
             shots = []
             deadline = time.monotonic() + RUN_PAST + STARTUP_TIMEOUT
