@@ -102,7 +102,8 @@ TEST_F(FrameCompositionGl, SetUpFillsTheProgramListsAndStartingUniforms) {
     EXPECT_EQ(intUniform(*litProgram(), "depthOfField"), 1);
 }
 
-// The scene targets follow the viewport; bloom and occlusion images keep the start size.
+// The scene targets follow the viewport; the bloom and occlusion images cover the window,
+// whose size a change of player count leaves alone, so they stay as they are.
 TEST_F(FrameCompositionGl, ResizeRespecifiesOnlyTheSceneTargets) {
     for (const int count : {4, 2, 1}) {
         SCOPED_TRACE(count);

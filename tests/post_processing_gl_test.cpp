@@ -32,7 +32,10 @@ protected:
     }
 
     void SetUp() override { root = &pipeline->beginScene(); }
-    void TearDown() override { pipeline->endScene(); }
+    void TearDown() override {
+        pipeline->resizeWindow(width, height);
+        pipeline->endScene();
+    }
 
     test::FixedCamera* addCamera(glm::vec3 eye, glm::vec3 target) {
         auto* camera = pipeline->addCamera(eye, target, static_cast<float>(width) / static_cast<float>(height));
@@ -127,6 +130,35 @@ TEST_F(PostProcessingGl, BloomSpreadsTheGlowMask) {
     EXPECT_GT(aside, 0.01f);
     EXPECT_LT(aside, middle);
     EXPECT_EQ(at(bloom, width, {1, 1}), 0.0f);
+}
+
+// After the window grew past its start-up size, the occlusion and glow images have grown with
+// it and the passes write them up to the new far corner.
+TEST_F(PostProcessingGl, AGrownWindowGetsOcclusionAndBloomUpToItsNewCorner) {
+    const int grownWidth = width + 96;
+    const int grownHeight = height + 64;
+    pipeline->resizeWindow(grownWidth, grownHeight);
+    addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    addMesh(FlatMesh::wall({-100, -100}, {100, 100}, -10.0f), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+    renderSettings.ssao = false;
+    renderSettings.bloom = true;
+    const GLfloat stale = 0.25f;
+    glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
+    render();
+
+    int occlusionWidth = 0;
+    int occlusionHeight = 0;
+    const std::vector<float> occlusion = pipeline->readTexture(ssaoTexture, GL_RED, 1, occlusionWidth, occlusionHeight);
+    ASSERT_EQ(occlusionWidth, grownWidth);
+    ASSERT_EQ(occlusionHeight, grownHeight);
+    EXPECT_EQ(at(occlusion, occlusionWidth, {grownWidth - 1, grownHeight - 1}), 1.0f);
+
+    int bloomWidth = 0;
+    int bloomHeight = 0;
+    const std::vector<float> bloom = pipeline->readTexture(bloomTexture, GL_RED, 1, bloomWidth, bloomHeight);
+    ASSERT_EQ(bloomWidth, grownWidth / 2);
+    ASSERT_EQ(bloomHeight, grownHeight / 2);
+    EXPECT_GT(at(bloom, bloomWidth, {bloomWidth - 1, bloomHeight - 1}), 0.3f);
 }
 
 // Mean difference of horizontally neighbouring pixels (brightness) in a window patch.

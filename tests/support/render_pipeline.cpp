@@ -162,6 +162,13 @@ void RenderPipeline::setPlayers(int count) {
     resizeSceneTargets();
 }
 
+void RenderPipeline::resizeWindow(int newWidth, int newHeight) {
+    windowWidth = newWidth;
+    windowHeight = newHeight;
+    updateViewportSize();
+    resizeSceneTargets();
+}
+
 scene::RootObject& RenderPipeline::resetRoot() {
     sceneRoot = nullptr;
     root_ = std::make_unique<scene::RootObject>(*shadowPrograms);

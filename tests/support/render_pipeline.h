@@ -44,6 +44,9 @@ public:
 
     // Sets the player count and resizes the scene targets as the window callback does.
     void setPlayers(int count);
+    // Gives the game a new window size the way the window's resize callback does (the hidden
+    // window itself keeps its size).
+    void resizeWindow(int newWidth, int newHeight);
     // Sets the player count and gives every player a camera at the origin looking down -z,
     // with the projection the game gives that many players.
     void addPlayerCameras(int count);
