@@ -10,6 +10,7 @@
 #include "app/render_resources.h"
 #include "app/window_size.h"
 #include "game/bot_tank.h"
+#include "game/contact_rules.h"
 #include "game/item.h"
 #include "game/player_tank.h"
 #include "physics/bullet_physics.h"
@@ -39,6 +40,8 @@ const glm::mat4 identity(1.0f);
 void createPhysics() {
     const char* debug = std::getenv("VELKOR_PHYSICS_DEBUG");
     physics = new BulletPhysics(debug != nullptr && std::string_view(debug) == "1");
+    scene::forgetCrashes();
+    physics->afterStep = scene::playCrashSounds;
 }
 
 btDiscreteDynamicsWorld* physicsWorld() {

@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "audio/sound_engine.h"
 #include "game/contact_effect.h"
+#include "game/crash_sounds.h"
 #include "game/item.h"
 #include "game/tank.h"
 
@@ -11,6 +12,8 @@
 namespace velkor::scene {
 
 namespace {
+
+CrashSounds crashes;
 
 SceneObject* sceneObjectOf(const void* body) {
     return static_cast<SceneObject*>(static_cast<const btCollisionObject*>(body)->getUserPointer());
@@ -55,12 +58,22 @@ bool onContactProcessed(btManifoldPoint& point, void* bodyA, void* bodyB) {
         pickUp(first, second);
         break;
     case ContactEffect::Crash:
-        playCrash(point.m_appliedImpulse);
+        crashes.note(bodyA, bodyB, point.m_appliedImpulse);
         break;
     case ContactEffect::None:
         break;
     }
     return true;
+}
+
+void playCrashSounds(float dt) {
+    for (const float impulse : crashes.endStep(dt)) {
+        playCrash(impulse);
+    }
+}
+
+void forgetCrashes() {
+    crashes = CrashSounds();
 }
 
 }  // namespace velkor::scene

@@ -40,6 +40,11 @@ BulletPhysics::~BulletPhysics() {
     debugDrawer.reset();
 }
 
-void BulletPhysics::step(float dt) { dynamicsWorld->stepSimulation(dt, maxSubSteps, fixedSubStep); }
+void BulletPhysics::step(float dt) {
+    dynamicsWorld->stepSimulation(dt, maxSubSteps, fixedSubStep);
+    if (afterStep) {
+        afterStep(dt);
+    }
+}
 
 }  // namespace velkor

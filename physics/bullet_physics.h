@@ -3,6 +3,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
 #include <memory>
 
 namespace velkor {
@@ -17,7 +18,7 @@ public:
     BulletPhysics(const BulletPhysics&) = delete;
     BulletPhysics& operator=(const BulletPhysics&) = delete;
 
-    // One step of the frame time: at most 10 sub-steps of 1/60 s.
+    // One step of the frame time: at most 10 sub-steps of 1/60 s, then `afterStep` if set.
     void step(float dt);
 
     std::unique_ptr<btDbvtBroadphase> broadphase;
@@ -27,6 +28,8 @@ public:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamicsWorld;
     std::unique_ptr<GLDebugDrawer> debugDrawer;
     bool debugDrawEnabled = false;
+    // What the game does with the step's outcome (the crash sounds of its contacts).
+    std::function<void(float dt)> afterStep;
 };
 
 // The physics owner of the running game (created by the scene set-up).

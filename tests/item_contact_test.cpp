@@ -128,15 +128,48 @@ TEST_F(ItemsAndContacts, OnlyHardCrashesBetweenPlayerTanksSound) {
     contact(first->chassisBody.get(), second->chassisBody.get(), 5.0f);
     contact(first->chassisBody.get(), remote->chassisBody.get(), 80.0f);
     contact(remote->chassisBody.get(), second->chassisBody.get(), 80.0f);
+    velkor::scene::playCrashSounds(1.0f / 60.0f);
     EXPECT_EQ(world.sound().count("content/crash.ogg"), 0);
 
+    // The step's points of one pair sound once, at the loudest.
+    contact(second->chassisBody.get(), first->chassisBody.get(), 20.0f);
     contact(second->chassisBody.get(), first->chassisBody.get(), 50.0f);
+    contact(first->chassisBody.get(), second->chassisBody.get(), 30.0f);
+    EXPECT_EQ(world.sound().count("content/crash.ogg"), 0);
+    velkor::scene::playCrashSounds(1.0f / 60.0f);
     ASSERT_EQ(world.sound().count("content/crash.ogg"), 1);
     const auto* crash = world.sound().lastPlay("content/crash.ogg");
     ASSERT_NE(crash->sound, nullptr);
     EXPECT_FLOAT_EQ(crash->sound->volume, 0.5f);
     // Nothing changes the crash after its volume: the handle is released at once.
     EXPECT_TRUE(crash->sound->dropped);
+}
+
+// One tank drives into the other and keeps pressing for a second: a handful of crashes are
+// heard, not one for every contact point of every sub-step.
+TEST_F(ItemsAndContacts, ATankPressingAnotherForASecondCrashesAFewTimes) {
+    velkor::scene::Tank& pusher = *players[0].tank;
+    velkor::scene::Tank& pushed = *players[1].tank;
+    const glm::vec3 front = glm::normalize(glm::vec3(pusher.worldMatrix[0]));
+    pushed.respawn(glm::translate(glm::mat4(1.0f), glm::vec3(pusher.worldMatrix[3]) + 8.0f * front +
+                                                       glm::vec3(0.0f, 1.0f, 0.0f)));
+    const auto frame = [] {
+        velkor::updateFrame(1.0f / 60.0f);
+        velkor::physics->step(1.0f / 60.0f);
+    };
+    for (int settle = 0; settle < 30; ++settle) {
+        frame();
+    }
+    world.sound().clear();
+    pusher.engineForce = pusher.maxForwardForce;
+    for (int drive = 0; drive < 180 && world.sound().count("content/crash.ogg") == 0; ++drive) {
+        frame();
+    }
+    ASSERT_EQ(world.sound().count("content/crash.ogg"), 1);
+    for (int press = 0; press < 60; ++press) {
+        frame();
+    }
+    EXPECT_LE(world.sound().count("content/crash.ogg"), 4);
 }
 
 TEST_F(ItemsAndContacts, ARemoteTankTakesItemsAndTheTerrainTakesNothing) {
