@@ -240,7 +240,13 @@ void Tank::checkArenaBoundary() {
     if (dead || !outsideArena(worldPosition())) {
         return;
     }
-    selfDestruct();
+    // Once a match is won the scores stand until the next one starts: the limit still blows
+    // the tank up, but takes no point.
+    if (matchRunning) {
+        selfDestruct();
+    } else {
+        explode();
+    }
     boundaryEffect->placeAt(worldPosition());
     boundaryEffect->burst(0.15f);
 }

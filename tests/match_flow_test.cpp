@@ -86,6 +86,40 @@ TEST(MatchFlow, TenKillsEndTheMatchAndEnterStartsTheNext) {
     EXPECT_FLOAT_EQ(loser.engineForce, -15.0f);
 }
 
+// After the win the tanks roll on; the arena limit still blows up a tank that crosses it but
+// takes no point from anyone until Enter starts the next match.
+TEST(MatchFlow, TheArenaLimitTakesNoPointsAfterAWin) {
+    GameWorld world(WorldOptions{2});
+    players[0].score = 10;
+    players[0].scoreDigits[0]->setHidden(true);
+    players[0].scoreDigits[10]->setHidden(false);
+    players[1].score = 4;
+    velkor::updateFrame(0.016f);
+    ASSERT_FALSE(velkor::matchRunning);
+
+    const glm::mat4 beyondTheLimit = glm::translate(glm::mat4(1.0f), glm::vec3(160.0f, 5.0f, 0.0f));
+    for (int slot = 0; slot < 2; ++slot) {
+        players[slot].tank->respawn(beyondTheLimit);
+    }
+    velkor::updateFrame(0.016f);
+    EXPECT_TRUE(players[0].tank->dead);
+    EXPECT_TRUE(players[1].tank->dead);
+    EXPECT_EQ(players[0].score, 10);
+    EXPECT_EQ(players[1].score, 4);
+    EXPECT_FALSE(players[0].scoreDigits[10]->hidden);
+    EXPECT_TRUE(players[0].scoreDigits[9]->hidden);
+    EXPECT_FALSE(players[0].winnerSign->hidden);
+
+    // In the next match the limit costs a point again.
+    press(GLFW_KEY_ENTER);
+    velkor::updateFrame(2.0f);
+    players[1].score = 4;
+    players[1].tank->respawn(beyondTheLimit);
+    velkor::updateFrame(0.016f);
+    EXPECT_TRUE(players[1].tank->dead);
+    EXPECT_EQ(players[1].score, 3);
+}
+
 TEST(MatchFlow, AScoreThatSkipsTenDoesNotEndTheMatch) {
     GameWorld world(WorldOptions{2});
     players[1].score = 11;
