@@ -77,6 +77,7 @@ void applySwitchEffect(SwitchEffect effect) {
     case SwitchEffect::DepthOfFieldUniform:
         setMainProgramInt("depthOfField", renderSettings.depthOfField);
         break;
+    case SwitchEffect::ProgramOnly:
     case SwitchEffect::None:
         break;
     }

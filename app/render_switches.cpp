@@ -40,7 +40,7 @@ std::optional<SwitchChange> applySwitchKey(int key, RenderSettings& settings) {
     case GLFW_KEY_F10:
         return flip(settings.showCulledCount, "View Frustum Counter: ");
     case GLFW_KEY_F11:
-        return flip(settings.bloom, "Bloom: ");
+        return flip(settings.bloom, "Bloom: ", SwitchEffect::ProgramOnly);
     case GLFW_KEY_F12:
         return flip(settings.depthOfField, "Depth of Field: ", SwitchEffect::DepthOfFieldUniform);
     default:

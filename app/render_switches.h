@@ -18,6 +18,7 @@ enum class SwitchEffect {
     ShadowUniform,       // "doShadowing"
     NormalMapUniform,    // "doNormalMapping"
     DepthOfFieldUniform, // "depthOfField"
+    ProgramOnly,         // the lit program made current, nothing else
 };
 
 struct SwitchChange {

@@ -2,15 +2,18 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/match.h"
+#include "app/render_resources.h"
 #include "game/tank.h"
 #include "game/tank_barrel.h"
 #include "game/tank_turret.h"
 #include "physics/bullet_physics.h"
 #include "render/light.h"
+#include "render/shader_program.h"
 #include "render/ui_object.h"
 #include "scene/camera.h"
 #include "tests/support/game_world.h"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -166,6 +169,17 @@ TEST(KeyboardInput, DrivesSwitchesKindsAndLightsPlayerZero) {
     EXPECT_FALSE(tank.fireRequested);
     velkor::onMouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
     EXPECT_TRUE(tank.fireRequested);
+
+    // Every switch with GL work makes the lit program current first, so its lights are uploaded.
+    for (const int key : {GLFW_KEY_F3, GLFW_KEY_F4, GLFW_KEY_F5, GLFW_KEY_F6, GLFW_KEY_F7, GLFW_KEY_F11,
+                          GLFW_KEY_F12}) {
+        glUseProgram(0);
+        press(key);
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ(static_cast<GLuint>(current), velkor::mainProgram->id) << "key " << key;
+        press(key);
+    }
 
     press(GLFW_KEY_K);
     EXPECT_TRUE(tank.dead);

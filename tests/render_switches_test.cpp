@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{GLFW_KEY_F8, "Viewfrustum-Culling: 0", SwitchEffect::None},
         SwitchCase{GLFW_KEY_F9, "SSAO: 0", SwitchEffect::None},
         SwitchCase{GLFW_KEY_F10, "View Frustum Counter: 1", SwitchEffect::None},
-        SwitchCase{GLFW_KEY_F11, "Bloom: 1", SwitchEffect::None},
+        SwitchCase{GLFW_KEY_F11, "Bloom: 1", SwitchEffect::ProgramOnly},
         SwitchCase{GLFW_KEY_F12, "Depth of Field: 0", SwitchEffect::DepthOfFieldUniform}));
 
 TEST(SwitchKeys, MipMapModeCyclesFromTwo) {
