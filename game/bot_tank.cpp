@@ -7,6 +7,7 @@
 #include "game/tank_barrel.h"
 #include "game/tank_turret.h"
 #include "physics/game_map_util.h"
+#include "physics/solid_ray.h"
 
 #include <iostream>
 #include <utility>
@@ -86,7 +87,7 @@ std::optional<int> BotTank::rivalInLineOfFire(const std::vector<Tank*>& rivals) 
     const auto [from, to] = shotRay();
     const btVector3 start(from.x, from.y, from.z);
     const btVector3 end(to.x, to.y, to.z);
-    btCollisionWorld::ClosestRayResultCallback hit(start, end);
+    SolidRayResult hit(start, end);
     world->rayTest(start, end, hit);
     if (!hit.hasHit()) {
         return std::nullopt;
