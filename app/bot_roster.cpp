@@ -1,8 +1,8 @@
 #include "app/bot_roster.h"
 
 #include "app/arena_layout.h"
-#include "app/fatal.h"
-#include "app/game_state.h"
+#include "core/fatal.h"
+#include "core/game_state.h"
 #include "app/launch_options.h"
 #include "game/bot_tank.h"
 #include "scene/height_samples.h"

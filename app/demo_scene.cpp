@@ -2,14 +2,15 @@
 
 #include "app/arena_layout.h"
 #include "app/demo_script.h"
-#include "app/game_state.h"
 #include "app/match.h"
 #include "app/player_overlay.h"
-#include "app/render_resources.h"
 #include "app/window_size.h"
+#include "core/game_state.h"
+#include "core/world_seed.h"
 #include "game/remote_controlled_tank.h"
 #include "physics/bullet_physics.h"
 #include "physics/game_map_util.h"
+#include "render/render_resources.h"
 #include "render/ui_object.h"
 #include "scene/camera.h"
 #include "scene/object.h"
@@ -17,7 +18,6 @@
 #include <glm/gtc/constants.hpp>
 
 #include <array>
-#include <ctime>
 #include <memory>
 #include <random>
 
@@ -68,7 +68,7 @@ void populateDemoScene() {
     players[0].scoreDigits[0] = makeScoreDigit(&players[0].camera, 0, window.width, window.height);
     cameras[0]->addChild(players[0].scoreDigits[0]);
 
-    const std::mt19937 rng(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    const std::mt19937 rng(worldSeed());
     for (DemoTank& setup : demoTanks()) {
         scene::Tank* tank = addDemoTank(setup, rng);
         tank->addChild(cameras[setup.slot].release());

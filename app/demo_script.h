@@ -2,7 +2,7 @@
 // The data of the scripted demo: the camera cuts, the four cameras' moves and the two tanks'
 // driving and firing scripts. All times are seconds of the game clock.
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/kind.h"
 #include "scene/camera.h"
 

@@ -1,6 +1,6 @@
 #include "app/display_mode.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 #include <GLFW/glfw3.h>
 

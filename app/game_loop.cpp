@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 #include "app/demo_script.h"
 #include "app/display_mode.h"
-#include "app/fatal.h"
+#include "app/frame_step.h"
 #include "app/gamepad_mapping_file.h"
 #include "app/input.h"
 #include "app/launch_options.h"
@@ -13,7 +13,6 @@
 #include "app/pause.h"
 #include "app/recorder.h"
 #include "app/recording_progress.h"
-#include "app/render_resources.h"
 #include "app/render_scale.h"
 #include "app/volume_control.h"
 #include "app/window_commands.h"
@@ -22,9 +21,11 @@
 #include "audio/openal_sound_engine.h"
 #include "audio/silent_sound_engine.h"
 #include "audio/sound_engine.h"
+#include "core/fatal.h"
 #include "physics/bullet_physics.h"
 #include "render/frame_composition.h"
 #include "render/gl_debug_drawer.h"
+#include "render/render_resources.h"
 #include "render/ui_object.h"
 #include "scene/camera.h"
 #include "scene/scene_object.h"
@@ -147,7 +148,15 @@ void openWindow() {
     glGetError();
 }
 
+void closeSoundEngine() {
+    if (soundEngine != nullptr) {
+        soundEngine->drop();
+        soundEngine = nullptr;
+    }
+}
+
 void createSoundEngine() {
+    setFatalCleanup(closeSoundEngine);
     if (recording()) {
         std::unique_ptr<audio::OpenAlSoundEngine> engine = audio::OpenAlSoundEngine::createLoopback();
         if (engine == nullptr) {
@@ -232,16 +241,9 @@ void readStartButtons() {
     }
 }
 
-void readInput() {
-    readStartButtons();
-    if (gamePaused()) {
-        // The cursor goes back to the centre, so moving the mouse meanwhile turns nothing later.
-        glfwSetCursorPos(window, mouseReferenceX, mouseReferenceY);
-        return;
-    }
-    if (demoMode) {
-        runDueEvents(gameClock->time);
-    } else if (gamepadMode) {
+// Reads the devices that steer the tanks: the gamepads, or the mouse look in keyboard play.
+void readDevices() {
+    if (gamepadMode) {
         for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_4; ++joystick) {
             if (joystick < playerCount && glfwJoystickPresent(joystick) == GLFW_TRUE) {
                 pollJoystick(joystick);
@@ -249,23 +251,6 @@ void readInput() {
         }
     } else {
         mouseLook(window, mouseReferenceX, mouseReferenceY);
-    }
-}
-
-void printFrameTime(double dt) {
-    if (renderSettings.showFrameTime) {
-        std::cout << "frametime: " << dt * 1000.0 << "ms" << "    = ~ " << 1.0 / dt << " fps" << std::endl;
-    }
-}
-
-void stepPhysics(double dt) {
-    physics->step(static_cast<float>(dt));
-    if (physics->debugDrawEnabled) {
-        // The lines are drawn with player 0's camera, so into player 0's region.
-        physics->debugDrawer->setCamera(players[0].camera);
-        setPlayerViewport(0);
-        physics->dynamicsWorld->debugDrawWorld();
-        physics->debugDrawer->drawCollectedLines();
     }
 }
 
@@ -317,21 +302,12 @@ void runFrame() {
     previousFrameTime = now;
     adaptRenderScale(elapsed);
 
-    readInput();
-    printFrameTime(dt);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Paused, the world stands still and is drawn as it stood.
-    const bool paused = gamePaused();
-    if (!paused) {
-        updateFrame(static_cast<float>(dt));
+    readStartButtons();
+    if (gamePaused()) {
+        // The cursor goes back to the centre, so moving the mouse meanwhile turns nothing later.
+        glfwSetCursorPos(window, mouseReferenceX, mouseReferenceY);
     }
-    // A minimised window has nothing to draw into; the game goes on regardless.
-    if (windowWidth > 0 && windowHeight > 0) {
-        renderFrame();
-    }
-    if (!paused) {
-        stepPhysics(dt);
-    }
+    stepFrame(dt, FrameStepOptions{readDevices});
     afterFrameDrawn();
     captureFrame();
 
@@ -342,8 +318,7 @@ void runFrame() {
 
 void shutdown() {
     closeWindowCommands();
-    soundEngine->drop();
-    soundEngine = nullptr;
+    closeSoundEngine();
     releaseWorld();
 }
 

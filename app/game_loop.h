@@ -1,5 +1,5 @@
 #pragma once
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace velkor {
 

@@ -1,6 +1,6 @@
 #include "app/gamepad_mapping_file.h"
 
-#include "app/fatal.h"
+#include "core/fatal.h"
 
 #include <GLFW/glfw3.h>
 

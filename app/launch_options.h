@@ -2,13 +2,14 @@
 // Options with two dashes (and -h). They are taken out of the argument list before the
 // argument table (command_line.h) reads what is left, so that table reads as it always has.
 
+#include "game/difficulty.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velkor {
 
-enum class Difficulty { Easy, Normal, Hard };
 enum class QualityLevel { Low, Medium, High, Ultra };
 
 struct LaunchOptions {

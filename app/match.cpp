@@ -1,7 +1,7 @@
 #include "app/match.h"
 
-#include "app/game_state.h"
 #include "app/match_rules.h"
+#include "core/game_state.h"
 #include "game/tank.h"
 #include "render/ui_object.h"
 #include "scene/scene_object.h"
@@ -9,8 +9,6 @@
 #include <iostream>
 
 namespace velkor {
-
-scene::RootObject* sceneRoot = nullptr;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/pad_connections.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/tank.h"
 
 #include <GLFW/glfw3.h>

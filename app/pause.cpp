@@ -1,6 +1,6 @@
 #include "app/pause.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "audio/sound_engine.h"
 #include "render/ui_object.h"
 

@@ -1,8 +1,8 @@
 #include "app/player_overlay.h"
 
 #include "app/arena_layout.h"
-#include "app/game_state.h"
-#include "app/render_resources.h"
+#include "core/game_state.h"
+#include "render/render_resources.h"
 #include "render/ui_object.h"
 #include "scene/camera.h"
 

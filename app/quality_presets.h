@@ -2,7 +2,7 @@
 // The quality levels: each is a fixed set of the render switches behind the function keys
 // and the share of each screen region the scene is drawn at.
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/launch_options.h"
 
 #include <optional>

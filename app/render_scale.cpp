@@ -1,9 +1,9 @@
 #include "app/render_scale.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/input.h"
 #include "app/quality_presets.h"
-#include "app/render_resources.h"
+#include "render/render_resources.h"
 #include "app/render_scale_controller.h"
 
 #include <algorithm>

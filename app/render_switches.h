@@ -2,7 +2,7 @@
 // The render switches behind the function keys: which flag each key flips, the console line
 // that reports the new state, and the GL work the change needs.
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/volume_control.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/master_volume.h"
 #include "audio/sound_engine.h"
 

@@ -1,7 +1,7 @@
 #include "app/window_commands.h"
 
 #include "app/display_mode.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/screenshot.h"
 
 #include <memory>

@@ -3,12 +3,12 @@
 #include "app/arena_layout.h"
 #include "app/bot_roster.h"
 #include "app/demo_scene.h"
-#include "app/game_state.h"
 #include "app/input.h"
 #include "app/match.h"
 #include "app/player_overlay.h"
-#include "app/render_resources.h"
 #include "app/window_size.h"
+#include "core/game_state.h"
+#include "core/world_seed.h"
 #include "game/bot_tank.h"
 #include "game/contact_rules.h"
 #include "game/item.h"
@@ -16,6 +16,7 @@
 #include "physics/bullet_physics.h"
 #include "physics/game_map_util.h"
 #include "render/light.h"
+#include "render/render_resources.h"
 #include "render/skybox.h"
 #include "scene/camera.h"
 #include "scene/heightmap.h"
@@ -26,7 +27,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
-#include <ctime>
 #include <random>
 #include <string_view>
 
@@ -150,7 +150,7 @@ void buildWorld() {
     sceneRoot->addChild(new scene::Skybox(identity, skyboxProgram));
     createArena();
 
-    std::mt19937 rng(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    std::mt19937 rng(worldSeed());
     addSigns(rng);
     if (demoMode) {
         populateDemoScene();

@@ -1,6 +1,6 @@
 #include "audio/sound_buffer_cache.h"
 
-#include "app/content_warning.h"
+#include "core/content_warning.h"
 #include "audio/ogg_decoder.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 //
 // Run under Xvfb from the build folder (it reads shaders/ and content/ there).
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/launch_options.h"
 #include "app/match.h"
 #include "app/match_rules.h"

@@ -29,7 +29,7 @@
 // all configurations against bench/reference/. With a quality level below ultra, the "all"
 // view's similarity is the level's similarity to the full-quality picture.
 
-#include "app/game_state.h"
+#include "app/frame_step.h"
 #include "app/game_loop.h"
 #include "app/input.h"
 #include "app/launch_options.h"
@@ -37,6 +37,8 @@
 #include "app/render_scale.h"
 #include "app/world_setup.h"
 #include "audio/sound_engine.h"
+#include "core/game_state.h"
+#include "core/world_seed.h"
 #include "physics/bullet_physics.h"
 #include "render/frame_composition.h"
 #include "render/pass_profiler.h"
@@ -66,36 +68,13 @@
 
 namespace {
 
-// The calendar time seeds the world's random choices (kinds, signs, items); --fixed-world pins
-// it for the whole program, so this definition stands in for the C library's.
-std::optional<std::time_t> pinnedCalendarTime;
-
-}  // namespace
-
-extern "C" std::time_t time(std::time_t* out) {
-    std::time_t now = 0;
-    if (pinnedCalendarTime) {
-        now = *pinnedCalendarTime;
-    } else {
-        timespec wallClock{};
-        clock_gettime(CLOCK_REALTIME, &wallClock);
-        now = wallClock.tv_sec;
-    }
-    if (out != nullptr) {
-        *out = now;
-    }
-    return now;
-}
-
-namespace {
-
 using Clock = std::chrono::steady_clock;
 using velkor::renderPassCount;
 
 // The window's size (--size).
 int windowWidth = 1024;
 int windowHeight = 768;
-constexpr std::time_t fixedWorldTime = 1700000000;
+constexpr std::uint32_t fixedWorldSeed = 1700000000;
 
 struct Options {
     int players = 1;
@@ -306,31 +285,20 @@ void writeColorPng(const std::vector<unsigned char>& rgb, const std::string& pat
 
 void writeScreenshot(const std::string& path) { writeColorPng(readWindowRgb(), path); }
 
-// One pass of the game loop (input, clear, update, draw, physics, swap and events) with a
-// fixed time step, timed.
+// One pass of the game loop (the game's frame step, then swap and events) with a fixed time
+// step, timed.
 FrameSample runFrame(GLFWwindow* window, int frame, const Options& options, velkor::PassProfiler* profiler) {
     FrameSample sample;
     const Clock::time_point frameStart = Clock::now();
     const double cpuStart = processCpuMilliseconds();
-    if (velkor::demoMode) {
-        velkor::runDueEvents(velkor::gameClock->time);
-    } else {
-        driveVirtualPads(frame, options.dt);
-    }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    Clock::time_point start = Clock::now();
-    velkor::updateFrame(static_cast<float>(options.dt));
-    sample.updateMs = millisecondsSince(start);
-
-    velkor::renderFrame();
+    const velkor::FrameStepTimes times =
+        velkor::stepFrame(options.dt, {[&] { driveVirtualPads(frame, options.dt); }});
+    sample.updateMs = times.updateMs;
+    sample.physicsMs = times.physicsMs;
+    // Physics draws nothing (its debug lines are off), so the back buffer holds the frame.
     if (!options.screenshot.empty() && frame + 1 == options.shotFrame) {
         writeScreenshot(options.screenshot);
     }
-
-    start = Clock::now();
-    velkor::physics->step(static_cast<float>(options.dt));
-    sample.physicsMs = millisecondsSince(start);
 
     glfwSwapBuffers(window);
     glfwPollEvents();
@@ -423,9 +391,7 @@ constexpr int demoDrawnFrames = 10;
 
 // A demo frame without drawing (the demo's script needs no input).
 void advanceWithoutDrawing(const Options& options) {
-    velkor::runDueEvents(velkor::gameClock->time);
-    velkor::updateFrame(static_cast<float>(options.dt));
-    velkor::physics->step(static_cast<float>(options.dt));
+    velkor::stepFrame(options.dt, {{}, false});
 }
 
 void playToViewMoment(GLFWwindow* window, const Options& options) {
@@ -622,7 +588,7 @@ Measurement measureFrames(GLFWwindow* window, const Options& options, StartupSte
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     if (options.fixedWorld) {
-        pinnedCalendarTime = fixedWorldTime;
+        velkor::pinWorldSeed(fixedWorldSeed);
     }
     const std::string loadBefore = loadAverage();
     std::streambuf* console = std::cout.rdbuf();

@@ -3,7 +3,7 @@
 // are decoded), alone and as part of reading every image of the generated content, against
 // reading them without the checks. Run from the build folder.
 
-#include "app/content_warning.h"
+#include "core/content_warning.h"
 #include "scene/image_file.h"
 #include "scene/image_prefetch.h"
 

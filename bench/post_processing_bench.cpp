@@ -4,11 +4,11 @@
 // floor, a wall and a row of glowing blocks drawn once into the scene targets.
 // Run under Xvfb from the build folder.
 
-#include "app/game_state.h"
-#include "app/render_resources.h"
+#include "core/game_state.h"
 #include "render/frame_composition.h"
 #include "render/gl_handle.h"
 #include "render/post_processing.h"
+#include "render/render_resources.h"
 #include "tests/support/render_pipeline.h"
 
 #include <benchmark/benchmark.h>

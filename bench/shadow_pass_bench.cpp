@@ -3,7 +3,7 @@
 // drawn) against the pass re-specifying the depth storage and drawing every directional
 // light's map (sun and ambient) each frame. Run under Xvfb from the build folder.
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "render/light.h"
 #include "render/light_manager.h"
 #include "render/shadow_view.h"

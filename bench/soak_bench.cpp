@@ -13,12 +13,13 @@
 // renderer a drawn frame costs a second, so only every Nth frame is drawn (--render-every);
 // update and physics run every frame.
 
+#include "app/frame_step.h"
 #include "app/game_loop.h"
-#include "app/game_state.h"
 #include "app/input.h"
 #include "app/match.h"
 #include "app/world_setup.h"
 #include "audio/openal_sound_engine.h"
+#include "core/game_state.h"
 #include "game/tank.h"
 #include "physics/bullet_physics.h"
 #include "render/frame_composition.h"
@@ -254,22 +255,10 @@ void countEvents(Soak& soak, double time) {
 
 void runFrame(Soak& soak, GLFWwindow* window, int frame) {
     const double dt = soak.options.dt;
-    if (velkor::demoMode) {
-        velkor::runDueEvents(velkor::gameClock->time);
-    } else {
-        velkor::test::driveVirtualPads(frame, dt);
-    }
     const bool draw = frame % soak.options.renderEvery == 0;
+    velkor::stepFrame(dt, {[&] { velkor::test::driveVirtualPads(frame, dt); }, draw});
     if (draw) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    velkor::updateFrame(static_cast<float>(dt));
-    if (draw) {
-        velkor::renderFrame();
         ++soak.tally.framesDrawn;
-    }
-    velkor::physics->step(static_cast<float>(dt));
-    if (draw) {
         glfwSwapBuffers(window);
     }
     glfwPollEvents();

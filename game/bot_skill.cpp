@@ -1,6 +1,6 @@
 #include "game/bot_skill.h"
 
-#include "app/launch_options.h"
+#include "game/difficulty.h"
 
 namespace velkor::scene {
 

@@ -1,7 +1,7 @@
 #include "game/bot_tank.h"
 
-#include "app/game_state.h"
-#include "app/render_resources.h"
+#include "core/game_state.h"
+#include "render/render_resources.h"
 #include "game/aiming.h"
 #include "game/item.h"
 #include "game/tank_barrel.h"
@@ -60,8 +60,9 @@ BotSnapshot BotTank::look() {
                      glm::normalize(glm::vec3(worldMatrix[1])).y};
     std::vector<Tank*> rivals;
     if (mapUtil != nullptr) {
-        for (Tank* tank : mapUtil->tanks) {
-            if (tank != this) {
+        for (SceneObject* node : mapUtil->tanks) {
+            auto* tank = dynamic_cast<Tank*>(node);
+            if (tank != nullptr && tank != this) {
                 rivals.push_back(tank);
                 snapshot.rivals.push_back({tank->worldPosition(), toGlm(tank->chassisBody->getLinearVelocity()),
                                            tank->kind, !tank->dead});

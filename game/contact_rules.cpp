@@ -1,7 +1,7 @@
 #include "game/contact_rules.h"
 
-#include "app/game_state.h"
 #include "audio/sound_engine.h"
+#include "core/game_state.h"
 #include "game/contact_effect.h"
 #include "game/crash_sounds.h"
 #include "game/item.h"

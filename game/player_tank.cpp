@@ -1,11 +1,11 @@
 #include "game/player_tank.h"
 
-#include "app/game_state.h"
-#include "app/render_resources.h"
+#include "core/game_state.h"
 #include "game/aiming.h"
 #include "game/tank_barrel.h"
 #include "game/tank_turret.h"
 #include "physics/solid_ray.h"
+#include "render/render_resources.h"
 #include "scene/camera.h"
 
 namespace velkor::scene {

@@ -1,8 +1,8 @@
 #include "game/remote_controlled_tank.h"
 
-#include "app/fatal.h"
-#include "app/game_state.h"
-#include "app/render_resources.h"
+#include "core/fatal.h"
+#include "core/game_state.h"
+#include "render/render_resources.h"
 
 namespace velkor::scene {
 namespace {

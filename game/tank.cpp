@@ -1,8 +1,7 @@
 #include "game/tank.h"
 
-#include "app/game_state.h"
-#include "app/render_resources.h"
 #include "audio/sound_engine.h"
+#include "core/game_state.h"
 #include "game/chain_element.h"
 #include "game/drive_rules.h"
 #include "game/tank_barrel.h"
@@ -12,6 +11,7 @@
 #include "physics/game_map_util.h"
 #include "render/light.h"
 #include "render/particle_system.h"
+#include "render/render_resources.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,7 +1,7 @@
 #include "game/tank.h"
 
-#include "app/game_state.h"
 #include "audio/sound_engine.h"
+#include "core/game_state.h"
 #include "game/chain_element.h"
 #include "game/tank_barrel.h"
 #include "game/tank_effects.h"

@@ -1,9 +1,9 @@
 #include "physics/game_map_util.h"
 
-#include "game/tank.h"
+#include "core/world_seed.h"
+#include "scene/scene_object.h"
 
 #include <algorithm>
-#include <ctime>
 #include <stdexcept>
 
 namespace Util {
@@ -36,9 +36,9 @@ std::optional<std::size_t> farthestSpawnIndex(const std::vector<glm::mat4>& spaw
 }
 
 // Seeded once with the calendar time, so two picks in the same second differ.
-GameMapUtil::GameMapUtil() : rng_(static_cast<std::mt19937::result_type>(std::time(nullptr))) {}
+GameMapUtil::GameMapUtil() : rng_(velkor::worldSeed()) {}
 
-void GameMapUtil::addTank(velkor::scene::Tank* tank) { tanks.push_back(tank); }
+void GameMapUtil::addTank(velkor::scene::SceneObject* tank) { tanks.push_back(tank); }
 
 void GameMapUtil::addSpawnPoint(glm::mat4 transform) { spawnPoints.push_back(transform); }
 
@@ -61,7 +61,7 @@ velkor::scene::Item* GameMapUtil::takeIdleItemAt(std::size_t position) {
 glm::mat4& GameMapUtil::farthestSpawnPoint(glm::mat4& out) const {
     std::vector<glm::vec3> tankPositions;
     tankPositions.reserve(tanks.size());
-    for (const velkor::scene::Tank* tank : tanks) {
+    for (const velkor::scene::SceneObject* tank : tanks) {
         tankPositions.emplace_back(tank->worldMatrix[3]);
     }
     if (const auto best = farthestSpawnIndex(spawnPoints, tankPositions)) {

@@ -11,7 +11,7 @@
 
 namespace velkor::scene {
 class Item;
-class Tank;
+class SceneObject;
 }
 
 namespace Util {
@@ -21,7 +21,8 @@ public:
     GameMapUtil();
     virtual ~GameMapUtil() = default;
 
-    void addTank(velkor::scene::Tank* tank);
+    // A tank is known by its scene node: its position is all the arena needs.
+    void addTank(velkor::scene::SceneObject* tank);
     void addSpawnPoint(glm::mat4 transform);
     void addIdleItem(velkor::scene::Item* item);
     // Removes and returns an item chosen uniformly at random.
@@ -33,7 +34,7 @@ public:
 
     std::vector<velkor::scene::Item*> idleItems;
     std::vector<glm::mat4> spawnPoints;
-    std::vector<velkor::scene::Tank*> tanks;
+    std::vector<velkor::scene::SceneObject*> tanks;
 
 private:
     std::mt19937 rng_;

@@ -1,11 +1,10 @@
 #include "render/frame_composition.h"
 
-#include "app/game_state.h"
-#include "app/match.h"
-#include "app/render_resources.h"
+#include "core/game_state.h"
 #include "render/light_manager.h"
 #include "render/pass_timer.h"
 #include "render/post_processing.h"
+#include "render/render_resources.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"
 #include "scene/scene_object.h"

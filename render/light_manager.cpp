@@ -1,7 +1,7 @@
 #include "render/light_manager.h"
 
-#include "app/fatal.h"
-#include "app/game_state.h"
+#include "core/fatal.h"
+#include "core/game_state.h"
 #include "render/light_list.h"
 #include "render/light_terms.h"
 #include "render/pass_timer.h"

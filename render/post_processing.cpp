@@ -1,8 +1,8 @@
 #include "render/post_processing.h"
 
-#include "app/game_state.h"
-#include "app/render_resources.h"
+#include "core/game_state.h"
 #include "render/gl_handle.h"
+#include "render/render_resources.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"
 

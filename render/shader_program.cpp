@@ -1,7 +1,7 @@
 #include "render/shader_program.h"
 
-#include "app/content_warning.h"
-#include "app/fatal.h"
+#include "core/content_warning.h"
+#include "core/fatal.h"
 #include "render/light_manager.h"
 
 #include <cstring>

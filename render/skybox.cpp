@@ -1,6 +1,6 @@
 #include "render/skybox.h"
 
-#include "app/content_warning.h"
+#include "core/content_warning.h"
 #include "render/image_upload.h"
 #include "render/shader_program.h"
 #include "scene/image_file.h"

@@ -1,7 +1,7 @@
 // The split-screen layout: where each player's picture and depth go in the window.
 #include "render/frame_composition.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace velkor {
 

@@ -1,6 +1,6 @@
 #include "scene/camera.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

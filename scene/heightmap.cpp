@@ -1,7 +1,7 @@
 #include "scene/heightmap.h"
 
-#include "app/fatal.h"
-#include "app/game_state.h"
+#include "core/fatal.h"
+#include "core/game_state.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
 #include "scene/camera.h"

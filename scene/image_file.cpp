@@ -1,6 +1,6 @@
 #include "scene/image_file.h"
 
-#include "app/content_warning.h"
+#include "core/content_warning.h"
 #include "scene/image_prefetch.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "scene/model_import.h"
 
-#include "app/content_warning.h"
+#include "core/content_warning.h"
 #include "scene/model_cache.h"
 
 #include <assimp/DefaultIOSystem.h>

@@ -1,6 +1,6 @@
 #include "scene/object.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
 #include "scene/camera.h"

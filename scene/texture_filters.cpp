@@ -1,6 +1,6 @@
 #include "scene/texture_filters.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace velkor {
 

@@ -26,7 +26,19 @@ timed() {
 run_ctest() {
   local folder="$1"
   shift
-  (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j1 "$@")
+  (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure "$@")
+}
+
+# Pure unit tests run side by side; GL and end-to-end tests one at a time, since the software
+# rasteriser already uses every core. The first argument names the labels after "unit" to run.
+run_suite() {
+  local folder="$1"
+  local others="$2"
+  shift 2
+  local status=0
+  run_ctest "$folder" -L '^unit$' -j"$(nproc)" "$@" || status=1
+  run_ctest "$folder" -L "$others" -j1 "$@" || status=1
+  return "$status"
 }
 
 build_sanitized_tests() {
@@ -46,12 +58,12 @@ run_sanitized_tests() {
   # the soak benchmark watches the game's own heap and GL objects instead.
   ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    run_ctest "$sanitize" -E '^e2e_' "$@"
+    run_suite "$sanitize" '^gl$' "$@"
 }
 
 timed "build" "$root/scripts/build.sh"
 status=0
-timed "tests" run_ctest "$build" "$@" || status=1
+timed "tests" run_suite "$build" '^(gl|e2e)$' "$@" || status=1
 timed "sanitizer build" build_sanitized_tests
 timed "sanitizer tests" run_sanitized_tests "$@" || status=1
 exit "$status"

@@ -3,7 +3,7 @@
 // starts again for everyone.
 
 #include "app/bot_roster.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/input.h"
 #include "app/match.h"
 #include "game/bot_tank.h"

@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "scene/camera.h"
 #include "scene/orbit_rules.h"
 

@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/demo_script.h"
 #include "app/game_loop.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "scene/camera.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "render/shader_program.h"
 #include "scene/model_cache.h"
 #include "scene/object.h"

@@ -1,8 +1,8 @@
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/match.h"
-#include "app/render_resources.h"
 #include "render/frame_composition.h"
 #include "render/post_processing.h"
+#include "render/render_resources.h"
 #include "render/shader_program.h"
 #include "tests/support/render_pipeline.h"
 

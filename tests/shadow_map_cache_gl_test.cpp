@@ -1,7 +1,7 @@
 // The cached shadow map against the same map drawn from scratch, frame by frame, while casters
 // rest, move, come to rest and leave.
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "render/light.h"
 #include "render/light_manager.h"
 #include "render/shader_program.h"

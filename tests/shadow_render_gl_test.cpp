@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/lit_scene.h"
 

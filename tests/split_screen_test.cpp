@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "render/frame_composition.h"
 
 #include <gtest/gtest.h>

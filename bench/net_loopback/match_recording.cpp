@@ -1,7 +1,8 @@
 #include "bench/net_loopback/match_recording.h"
 
-#include "app/game_state.h"
+#include "app/frame_step.h"
 #include "app/match.h"
+#include "core/game_state.h"
 #include "game/tank.h"
 #include "physics/bullet_physics.h"
 #include "tests/support/game_world.h"
@@ -30,9 +31,7 @@ struct Restarter {
 };
 
 void runTick(int frame, Restarter& restarter) {
-    test::driveVirtualPads(frame, tickSeconds);
-    updateFrame(static_cast<float>(tickSeconds));
-    physics->step(static_cast<float>(tickSeconds));
+    stepFrame(tickSeconds, {[frame] { test::driveVirtualPads(frame, tickSeconds); }, false});
     glfwPollEvents();
     restarter.check(frame * tickSeconds);
 }

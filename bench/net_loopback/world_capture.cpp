@@ -1,7 +1,7 @@
 #include "bench/net_loopback/world_capture.h"
 
 #include "app/arena_layout.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/item.h"
 #include "game/tank.h"
 #include "game/tank_barrel.h"

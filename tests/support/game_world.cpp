@@ -1,8 +1,8 @@
 #include "tests/support/game_world.h"
 
-#include "app/game_state.h"
 #include "app/match.h"
 #include "app/world_setup.h"
+#include "core/game_state.h"
 #include "game/item.h"
 #include "scene/scene_object.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/lit_scene.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "render/light.h"
 #include "render/light_manager.h"
 #include "scene/object.h"

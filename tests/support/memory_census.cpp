@@ -1,6 +1,6 @@
 #include "tests/support/memory_census.h"
 
-#include "app/render_resources.h"
+#include "render/render_resources.h"
 #include "render/post_processing.h"
 
 #include <AL/al.h>

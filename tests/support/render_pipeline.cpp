@@ -1,9 +1,9 @@
 #include "tests/support/render_pipeline.h"
 
-#include "app/game_state.h"
 #include "app/match.h"
-#include "app/render_resources.h"
+#include "core/game_state.h"
 #include "render/frame_composition.h"
+#include "render/render_resources.h"
 #include "render/shader_program.h"
 #include "tests/support/test_images.h"
 

@@ -3,7 +3,7 @@
 // a physics world and a ground of generated heights (flat unless told otherwise). Tanks are
 // built and stepped the way the frame loop does it: update, then one physics step.
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "physics/bullet_physics.h"
 #include "physics/game_map_util.h"
 #include "scene/heightmap.h"

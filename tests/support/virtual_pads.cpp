@@ -1,6 +1,6 @@
 #include "tests/support/virtual_pads.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/input.h"
 #include "game/kind.h"
 #include "game/tank.h"

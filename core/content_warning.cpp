@@ -1,4 +1,4 @@
-#include "app/content_warning.h"
+#include "core/content_warning.h"
 
 #include <cerrno>
 #include <cstring>

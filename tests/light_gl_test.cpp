@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "render/light.h"
 #include "render/light_list.h"
 #include "render/light_terms.h"

@@ -9,6 +9,7 @@
 
 namespace velkor::scene {
 class Camera;
+class RootObject;
 class Tank;
 class UIObject;
 }
@@ -70,6 +71,8 @@ extern bool demoMode;
 extern bool gamepadMode;
 extern bool matchRunning;
 extern audio::SoundEngine* soundEngine;
+// The scene root of the running game (created by the scene set-up).
+extern scene::RootObject* sceneRoot;
 extern GameClock* gameClock;
 extern std::deque<TimedEvent> eventQueue;
 extern std::array<PlayerState, maxPlayers> players;

@@ -1,6 +1,6 @@
 // Items and the contact rule with the tanks, items and physics world the game builds.
-#include "app/game_state.h"
 #include "app/match.h"
+#include "core/game_state.h"
 #include "game/combat_rules.h"
 #include "game/contact_rules.h"
 #include "game/item.h"

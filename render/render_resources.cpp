@@ -1,7 +1,7 @@
-#include "app/render_resources.h"
+#include "render/render_resources.h"
 
-#include "app/fatal.h"
-#include "app/game_state.h"
+#include "core/fatal.h"
+#include "core/game_state.h"
 #include "render/gl_handle.h"
 #include "render/post_processing.h"
 #include "render/shader_program.h"

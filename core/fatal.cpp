@@ -1,7 +1,4 @@
-#include "app/fatal.h"
-
-#include "app/game_state.h"
-#include "audio/sound_engine.h"
+#include "core/fatal.h"
 
 #include <GLFW/glfw3.h>
 #include <unistd.h>
@@ -11,6 +8,14 @@
 #include <iostream>
 
 namespace velkor {
+
+namespace {
+void (*fatalCleanup)() = nullptr;
+}
+
+void setFatalCleanup(void (*cleanup)()) {
+    fatalCleanup = cleanup;
+}
 
 void waitForKeyIfInteractive() {
     if (isatty(STDIN_FILENO) == 0) {
@@ -24,9 +29,8 @@ void fatalExit(FatalStream stream, std::string_view message, bool terminateGlfw)
     std::ostream& out = stream == FatalStream::Error ? std::cerr : std::cout;
     out << message << std::endl;
     // Close the audio device cleanly; the rest goes with the process.
-    if (soundEngine != nullptr) {
-        soundEngine->drop();
-        soundEngine = nullptr;
+    if (fatalCleanup != nullptr) {
+        fatalCleanup();
     }
     if (terminateGlfw) {
         glfwTerminate();

@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@ bool demoMode = false;
 bool gamepadMode = false;
 bool matchRunning = true;
 audio::SoundEngine* soundEngine = nullptr;
+scene::RootObject* sceneRoot = nullptr;
 GameClock* gameClock = nullptr;
 std::deque<TimedEvent> eventQueue;
 std::array<PlayerState, maxPlayers> players{};

@@ -1,0 +1,26 @@
+#pragma once
+// One frame of the game, in the order it always runs: input (or the demo's script), the
+// frame-time line, clear, update, draw, physics. The game loop, the benchmarks and the tests
+// all step the world through here; the loop adds the buffer swap and the window's events.
+
+#include <functional>
+
+namespace velkor {
+
+struct FrameStepOptions {
+    // Reads what steers the tanks outside the demo: the devices in the game, virtual pads in
+    // benchmarks and tests. Nothing is read when empty.
+    std::function<void()> readInput;
+    // Draws the frame (a benchmark may run frames without drawing).
+    bool draw = true;
+};
+
+// Processor time of the frame's update and physics step, for the benchmarks.
+struct FrameStepTimes {
+    double updateMs = 0.0;
+    double physicsMs = 0.0;
+};
+
+FrameStepTimes stepFrame(double dt, const FrameStepOptions& options);
+
+}  // namespace velkor
