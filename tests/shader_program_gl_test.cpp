@@ -26,8 +26,9 @@ TEST(ShaderProgram, TheGamesLitAndShadowProgramsBuildWithTheirInterface) {
     ASSERT_NE(lit.lightManager, nullptr);
     EXPECT_TRUE(lit.hasVertexShader && lit.hasFragmentShader);
     EXPECT_FALSE(lit.hasGeometryShader || lit.hasComputeShader);
-    for (const char* name : {"model", "view_proj", "view", "cameraPosition", "numLights", "lightPositions",
-                             "lightColors", "lightDirections", "depthVP", "shadowMap", "tex", "normalMap",
+    for (const char* name : {"model", "view_proj", "view", "cameraPosition", "numLights", "ambientLight",
+                             "directionalCount", "directionalToLight", "directionalColors", "coneCount",
+                             "conePositions", "coneColors", "coneAxes", "depthVP", "shadowMap", "tex", "normalMap",
                              "bloomMap", "bumpMap", "materialShininess", "materialSpecularColor", "doShadowing",
                              "doNormalMapping", "depthOfField"}) {
         EXPECT_NE(activeUniform(lit.id, name), -1) << name;
