@@ -9,15 +9,10 @@
 #   VELKOR_BUILD_DIR     build folder (default build/)
 # Arguments are passed on to every run of bench/frame_bench.cpp (e.g. --dt 0.033).
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${VELKOR_BUILD_DIR:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 frames="${VELKOR_BENCH_FRAMES:-100}"
 warmup="${VELKOR_BENCH_WARMUP:-35}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target frame_bench content >/dev/null
-cd "$build"
-export ALSOFT_DRIVERS=null
-export LIBGL_ALWAYS_SOFTWARE=1
+prepare_benchmark frame_bench
 
 results="$(mktemp)"
 trap 'rm -f "$results"' EXIT

@@ -5,14 +5,9 @@
 #   VELKOR_NET_SECONDS  seconds sent per run (default 20)
 #   VELKOR_BUILD_DIR    build folder (default build/)
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${VELKOR_BUILD_DIR:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 seconds="${VELKOR_NET_SECONDS:-20}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target net_loopback_bench content >/dev/null
-cd "$build"
-export ALSOFT_DRIVERS=null
-export LIBGL_ALWAYS_SOFTWARE=1
+prepare_benchmark net_loopback_bench
 
 results="$(mktemp)"
 trap 'rm -f "$results"' EXIT
