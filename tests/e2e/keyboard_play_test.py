@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from frame_counting import wait_frames  # noqa: E402
+from frame_counting import play_for, wait_frames  # noqa: E402
 from play_support import (LINE_TIMEOUT, STARTUP_TIMEOUT, difference, exactly, loud_moments,  # noqa: E402
                           shots_folder)
 from velkor_harness import Game  # noqa: E402
@@ -74,16 +74,17 @@ class KeyboardPlay(unittest.TestCase):
             self.assertGreater(difference(driven, turned), 2.0 * difference(turned, settled),
                                "the mouse did not turn the camera")
 
-            # Fire, change kind twice (rock, then paper) and blow the tank up, each a second apart
-            # in frames so that the sounds stand apart.
+            # Fire, change kind twice (rock, then paper) and blow the tank up, at least two frames
+            # and a second of wall time apart (the sound plays in wall time) so that the sounds
+            # stand apart.
             game.click(1)
-            wait_frames(game, 2, LINE_TIMEOUT)
+            play_for(game, 1.0, LINE_TIMEOUT, frames=2)
             game.key("2")
-            wait_frames(game, 2, LINE_TIMEOUT)
+            play_for(game, 1.0, LINE_TIMEOUT, frames=2)
             game.key("3")
-            wait_frames(game, 2, LINE_TIMEOUT)
+            play_for(game, 1.0, LINE_TIMEOUT, frames=2)
             game.key("k")
-            wait_frames(game, 3, LINE_TIMEOUT)
+            play_for(game, 1.0, LINE_TIMEOUT, frames=3)
 
             game.key("F2")
             game.wait_for_line(exactly("Display Frame Time: 0"), LINE_TIMEOUT)

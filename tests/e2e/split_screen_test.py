@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from frame_counting import wait_frames  # noqa: E402
+from frame_counting import play_for, wait_frames  # noqa: E402
 from play_support import (LINE_TIMEOUT, STARTUP_TIMEOUT, difference, halves, loud_moments,  # noqa: E402
                           quadrants, shots_folder, spread)
 from velkor_harness import Game, Pad  # noqa: E402
@@ -17,6 +17,8 @@ WIDTH, HEIGHT = 480, 360
 # The harness's pads report GLFW's gamepad layout: left X, left Y, right X, right Y, left and
 # right trigger (at rest -1); buttons south, east, west, north, left and right shoulder, ...
 AT_REST = (0.0, 0.0, 0.0, 0.0, -1.0, -1.0)
+# Wall time (s) between two sounds the test tells apart.
+SOUNDS_APART = 1.5
 
 
 def pad(index, axes=AT_REST, pressed=()):
@@ -67,17 +69,20 @@ class SplitScreen(unittest.TestCase):
                 self.assertGreater(turned, 1.5 * difference(before[other], after[other]),
                                    "player 1's stick moved viewport %d as much as its own" % other)
 
-            # Player 2 fires, player 3 blows up their tank.
+            # Player 2 fires, player 3 blows up their tank. The sound plays in wall time: the shot
+            # has faded before the explosion starts however fast the frames come.
             pads[2] = pad(2, pressed=(5,))
             game.set_pads(pads)
             wait_frames(game, 2, LINE_TIMEOUT)
             pads[2] = pad(2)
+            game.set_pads(pads)
+            play_for(game, SOUNDS_APART, LINE_TIMEOUT, frames=2)
             pads[3] = pad(3, pressed=(4,))
             game.set_pads(pads)
             wait_frames(game, 2, LINE_TIMEOUT)
             pads[3] = pad(3)
             game.set_pads(pads)
-            wait_frames(game, 3, LINE_TIMEOUT)
+            play_for(game, SOUNDS_APART, LINE_TIMEOUT, frames=3)
 
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
             self.assertFalse([line for line in game.stderr_lines() if line.startswith("ERROR")], game.output())
