@@ -186,6 +186,12 @@ std::vector<GLuint> postProcessingImages() {
 }
 
 void runSsaoPasses(scene::Camera* camera) {
+    if (!renderSettings.ssao) {
+        // Without occlusion every pass would write "not occluded": write it directly.
+        const GLfloat unoccluded = 1.0f;
+        glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &unoccluded);
+        return;
+    }
     ssaoProgram->use();
     glUniform1i(uniform(ssaoProgram, "normalTex"), 0);
     glUniform1i(uniform(ssaoProgram, "depthTex"), 1);

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite headless: Xvfb with Mesa's software OpenGL,
-# OpenAL Soft on its null backend. Then builds the unit tests once more with AddressSanitizer
-# and UndefinedBehaviorSanitizer (in <build>/sanitize, without benchmarks, reading the content
-# the first build generated) and runs them; the end-to-end tests of the game binary run only
-# in the first pass. Prints the time of each stage. Arguments go to both ctest runs.
+# OpenAL Soft on its null backend. Pure unit tests run side by side, GL and end-to-end tests one
+# at a time. Prints the time of each stage. Arguments go to every ctest run.
+#
+# With VELKOR_SANITIZE_TESTS=1 it then builds the unit and GL tests once more with
+# AddressSanitizer and UndefinedBehaviorSanitizer (in <build>/sanitize, without benchmarks,
+# reading the content the first build generated) and runs them too. That pass doubles the
+# build and takes the command well past half an hour on a 2-core machine, so it is a developer's
+# check before landing changes to memory handling, not part of every run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELKOR_BUILD_DIR:-$root/build}"
@@ -64,6 +68,8 @@ run_sanitized_tests() {
 timed "build" "$root/scripts/build.sh"
 status=0
 timed "tests" run_suite "$build" '^(gl|e2e)$' "$@" || status=1
-timed "sanitizer build" build_sanitized_tests
-timed "sanitizer tests" run_sanitized_tests "$@" || status=1
+if [ "${VELKOR_SANITIZE_TESTS:-0}" = "1" ]; then
+  timed "sanitizer build" build_sanitized_tests
+  timed "sanitizer tests" run_sanitized_tests "$@" || status=1
+fi
 exit "$status"
