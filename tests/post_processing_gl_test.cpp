@@ -93,12 +93,13 @@ TEST_F(PostProcessingGl, AmbientOcclusionDarkensTheCornerOnly) {
 
 // The dispatch covers 20 x 16 = 320 of the 321 columns, yet the passes reach the last column
 // and row of the viewport; with four players they work on one quarter of the images only.
+// Nothing but sky is drawn, so every texel the passes reach reads "not occluded".
 TEST_F(PostProcessingGl, PassesCoverExactlyTheViewportsPartOfTheImages) {
     for (const int count : {1, 4}) {
         SCOPED_TRACE(count);
         pipeline->resetRoot();
         pipeline->addPlayerCameras(count);
-        renderSettings.ssao = false;
+        renderSettings.ssao = true;
         const GLfloat stale = 0.25f;
         glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
         render();
