@@ -4,12 +4,12 @@
 #include "app/demo_script.h"
 #include "app/match.h"
 #include "app/player_overlay.h"
+#include "app/tank_placement.h"
 #include "app/window_size.h"
 #include "core/game_state.h"
 #include "core/world_seed.h"
 #include "game/remote_controlled_tank.h"
 #include "physics/bullet_physics.h"
-#include "physics/game_map_util.h"
 #include "render/render_resources.h"
 #include "render/ui_object.h"
 #include "scene/camera.h"
@@ -39,20 +39,11 @@ CameraSet createDemoCameras(const glm::mat4& projection) {
     return cameras;
 }
 
-// A new tank has no kind yet, so its first kind plays no sound.
 scene::Tank* addDemoTank(DemoTank& setup, const std::mt19937& rng) {
-    glm::mat4 spawn(1.0f);
-    Util::gameMapUtil->farthestSpawnPoint(spawn);
     PlayerState& player = players[setup.slot];
-    auto* tank = new scene::RemoteControlledTank(spawn, physics->dynamicsWorld.get(), "content/tank_chasis.obj",
+    auto* tank = new scene::RemoteControlledTank(farthestSpawn(), physics->dynamicsWorld.get(), "content/tank_chasis.obj",
                                                  &player, gameClock, std::move(setup.commands));
-    player.tank = tank;
-    tank->setMapUtil();
-    tank->startEngineSound();
-    tank->setKind(setup.kind);
-    tank->rng = rng;
-    Util::gameMapUtil->addTank(tank);
-    sceneRoot->addChild(tank);
+    enterTank(tank, player, setup.kind, rng);
     return tank;
 }
 

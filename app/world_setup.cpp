@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "app/match.h"
 #include "app/player_overlay.h"
+#include "app/tank_placement.h"
 #include "app/window_size.h"
 #include "core/game_state.h"
 #include "core/world_seed.h"
@@ -74,20 +75,13 @@ void addSigns(std::mt19937& rng) {
     }
 }
 
-// Builds a tank with `build` at the farthest spawn point and enters it in the match. A new tank
-// has no kind yet, so its first kind plays no sound. Bots have no camera to carry.
+// Builds a tank with `build` at the farthest spawn point and enters it in the match with a kind
+// drawn after the build. Bots have no camera to carry.
 template <typename Build>
 void addTank(PlayerState& player, std::mt19937& rng, Build build) {
-    glm::mat4 spawn(1.0f);
-    Util::gameMapUtil->farthestSpawnPoint(spawn);
-    scene::Tank* tank = build(spawn);
-    player.tank = tank;
-    tank->setMapUtil();
-    tank->startEngineSound();
-    tank->setKind(static_cast<scene::Kind>(std::uniform_int_distribution<int>(1, 3)(rng)));
-    tank->rng = rng;
-    Util::gameMapUtil->addTank(tank);
-    sceneRoot->addChild(tank);
+    scene::Tank* tank = build(farthestSpawn());
+    const auto kind = static_cast<scene::Kind>(std::uniform_int_distribution<int>(1, 3)(rng));
+    enterTank(tank, player, kind, rng);
     if (player.camera != nullptr) {
         tank->addChild(player.camera);
     }

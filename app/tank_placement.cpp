@@ -1,0 +1,26 @@
+#include "app/tank_placement.h"
+
+#include "core/game_state.h"
+#include "game/tank.h"
+#include "physics/game_map_util.h"
+#include "scene/scene_object.h"
+
+namespace velkor {
+
+glm::mat4 farthestSpawn() {
+    glm::mat4 spawn(1.0f);
+    Util::gameMapUtil->farthestSpawnPoint(spawn);
+    return spawn;
+}
+
+void enterTank(scene::Tank* tank, PlayerState& player, scene::Kind kind, const std::mt19937& rng) {
+    player.tank = tank;
+    tank->setMapUtil();
+    tank->startEngineSound();
+    tank->setKind(kind);
+    tank->rng = rng;
+    Util::gameMapUtil->addTank(tank);
+    sceneRoot->addChild(tank);
+}
+
+}  // namespace velkor
