@@ -11,7 +11,6 @@
 #include "core/game_state.h"
 #include "render/render_resources.h"
 #include "game/tank.h"
-#include "render/light.h"
 #include "render/render_resources.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"
@@ -51,7 +50,7 @@ void driveWithKey(scene::Tank& tank, int key, int action) {
 }
 
 void setMainProgramInt(const char* uniform, bool value) {
-    glUniform1i(glGetUniformLocation(mainProgram->id, uniform), value ? 1 : 0);
+    glUniform1i(mainProgram->uniform(uniform), value ? 1 : 0);
 }
 
 // The GL side of a switch change; the program is made current first so its lights are uploaded.
@@ -119,11 +118,7 @@ void toggleHeadlights() {
         if (tank == nullptr) {
             continue;
         }
-        for (scene::Light* light : tank->headlights) {
-            if (light != nullptr) {
-                light->toggle();
-            }
-        }
+        tank->toggleHeadlights();
     }
 }
 

@@ -46,7 +46,7 @@ void renderEveryMapRespecified(LitScene& scene) {
         const glm::mat4 view =
             velkor::shadowView(light->position, light->direction).value_or(glm::mat4(1.0f));
         const glm::mat4 lightSpace = velkor::shadowProjection() * view;
-        glUniformMatrix4fv(glGetUniformLocation(manager.shadowProgram->id, "depthVP"), 1, GL_FALSE,
+        glUniformMatrix4fv(manager.shadowProgram->uniform("depthVP"), 1, GL_FALSE,
                            glm::value_ptr(lightSpace));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.root->drawDepth(scene.program.get());

@@ -1,5 +1,6 @@
 #include "render/gl_debug_drawer.h"
 
+#include "render/gl_buffers.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"
 
@@ -22,19 +23,6 @@ void appendPoint(std::vector<float>& list, const btVector3& point) {
 
 void notImplemented(const char* operation) { std::cout << operation << " is not implemented!" << std::endl; }
 
-// Points the bound vertex array's attribute at tightly packed 3-float values in `buffer`.
-void attachFloat3(GLuint attribute, GLuint buffer) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glVertexAttribPointer(attribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(attribute);
-}
-
-void fillBuffer(GLuint buffer, const std::vector<float>& values) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(values.size() * sizeof(float)), values.data(),
-                 GL_STREAM_DRAW);
-}
-
 }  // namespace
 
 GLDebugDrawer::GLDebugDrawer()
@@ -44,8 +32,8 @@ GLDebugDrawer::GLDebugDrawer()
       colorBuffer_(gl::genBuffer()) {
     // Set up once: refilling a buffer every frame keeps the vertex array pointing at it.
     glBindVertexArray(vertexArray_.get());
-    attachFloat3(0, positionBuffer_.get());
-    attachFloat3(1, colorBuffer_.get());
+    gl::attachFloats(0, positionBuffer_.get(), 3);
+    gl::attachFloats(1, colorBuffer_.get(), 3);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -89,8 +77,8 @@ void GLDebugDrawer::drawCollectedLines() {
     // Without lines or a camera to look through there is nothing to draw.
     if (!positions.empty() && camera != nullptr) {
         program->use();
-        fillBuffer(positionBuffer_.get(), positions);
-        fillBuffer(colorBuffer_.get(), colors);
+        gl::fillBuffer(GL_ARRAY_BUFFER, positionBuffer_.get(), positions, GL_STREAM_DRAW);
+        gl::fillBuffer(GL_ARRAY_BUFFER, colorBuffer_.get(), colors, GL_STREAM_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         const glm::mat4 viewProjection = camera->getViewProjection();
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -105,35 +105,35 @@ LightManager::~LightManager() { liveManagers().erase(this); }
 
 bool LightManager::isAlive(const LightManager* manager) { return liveManagers().contains(manager); }
 
-void LightManager::uploadLights(GLuint programId) {
+void LightManager::uploadLights(const ShaderProgram& program) {
     const LightTexels texels = lightTexels(lights);
-    glUniform1i(glGetUniformLocation(programId, "numLights"), static_cast<GLint>(lights.size()));
-    uploadLightTexture(programId, "lightPositions", 0, texels.positions);
-    uploadLightTexture(programId, "lightColors", 1, texels.colors);
-    uploadLightTexture(programId, "lightDirections", 2, texels.directions);
-    uploadLightTerms(programId);
+    glUniform1i(program.uniform("numLights"), static_cast<GLint>(lights.size()));
+    uploadLightTexture(program, "lightPositions", 0, texels.positions);
+    uploadLightTexture(program, "lightColors", 1, texels.colors);
+    uploadLightTexture(program, "lightDirections", 2, texels.directions);
+    uploadLightTerms(program);
 
     const LightRecord* sun = firstDirectionalLight(lights);
     if (sun == nullptr || !renderSettings.shadows) {
         return;
     }
     const glm::mat4 depthVP = biasMatrix() * sun->lightSpaceMatrix;
-    glUniformMatrix4fv(glGetUniformLocation(programId, "depthVP"), 1, GL_FALSE, glm::value_ptr(depthVP));
+    glUniformMatrix4fv(program.uniform("depthVP"), 1, GL_FALSE, glm::value_ptr(depthVP));
     glActiveTexture(GL_TEXTURE0 + shadowMapUnit);
     glBindTexture(GL_TEXTURE_2D, sun->shadowMap);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(programId, "shadowMap"), shadowMapUnit);
+    glUniform1i(program.uniform("shadowMap"), shadowMapUnit);
 }
 
 // Binds light texture `index` to its unit for the program, and writes the texels into it
 // only when they changed: lights move in the frame update only, so of a frame's many uses of a
 // program only the first finds new texels. The storage grows, never shrinks; the shaders read
 // the first "numLights" texels.
-void LightManager::uploadLightTexture(GLuint programId, const char* sampler, int index,
+void LightManager::uploadLightTexture(const ShaderProgram& program, const char* sampler, int index,
                                       const std::vector<glm::vec4>& texels) {
     const GLuint textures[3] = {lightPositionTexture.get(), lightColorTexture.get(), lightDirectionTexture.get()};
     const GLint unit = lightTextureUnits[index];
-    glUniform1i(glGetUniformLocation(programId, sampler), unit);
+    glUniform1i(program.uniform(sampler), unit);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_1D, textures[index]);
     LightTextureContents& contents = lightTextureContents_[static_cast<std::size_t>(index)];
@@ -152,9 +152,9 @@ void LightManager::uploadLightTexture(GLuint programId, const char* sampler, int
 }
 
 // The lights as the lit shader reads them (see light_terms.h).
-void LightManager::uploadLightTerms(GLuint programId) const {
+void LightManager::uploadLightTerms(const ShaderProgram& program) const {
     const LightTerms terms = lightTerms(lights);
-    const auto location = [programId](const char* name) { return glGetUniformLocation(programId, name); };
+    const auto location = [&program](const char* name) { return program.uniform(name); };
     glUniform3fv(location("ambientLight"), 1, glm::value_ptr(terms.ambient));
     glUniform1i(location("directionalCount"), terms.directionalCount);
     glUniform4fv(location("directionalToLight"), maxDirectionalTerms, glm::value_ptr(terms.directionalToLight[0]));
@@ -193,7 +193,7 @@ void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root,
         return;
     }
     light.lightSpaceMatrix = shadowProjection() * *view;
-    glUniformMatrix4fv(glGetUniformLocation(shadowProgram->id, "depthVP"), 1, GL_FALSE,
+    glUniformMatrix4fv(shadowProgram->uniform("depthVP"), 1, GL_FALSE,
                        glm::value_ptr(light.lightSpaceMatrix));
     if (!sunCache_ || sunCache_->map() != light.shadowMap) {
         sunCache_ = std::make_unique<ShadowMapCache>(light.shadowMap, shadowMapSize);

@@ -36,7 +36,7 @@ public:
     LightManager();
     virtual ~LightManager();
 
-    void uploadLights(GLuint programId);
+    void uploadLights(const ShaderProgram& program);
     void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program);
 
     std::vector<LightRecord*> lights;
@@ -56,8 +56,8 @@ private:
     };
 
     void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program);
-    void uploadLightTexture(GLuint programId, const char* sampler, int index, const std::vector<glm::vec4>& texels);
-    void uploadLightTerms(GLuint programId) const;
+    void uploadLightTexture(const ShaderProgram& program, const char* sampler, int index, const std::vector<glm::vec4>& texels);
+    void uploadLightTerms(const ShaderProgram& program) const;
 
     // Position, colour and direction textures, in that order.
     std::array<LightTextureContents, 3> lightTextureContents_;

@@ -41,8 +41,6 @@ void describeRecord() {
 
 glm::vec3 normalizedOrZero(glm::vec3 v) { return glm::length(v) > 0.0f ? glm::normalize(v) : glm::vec3(0.0f); }
 
-GLint uniform(const ShaderProgram* program, const char* name) { return glGetUniformLocation(program->id, name); }
-
 }  // namespace
 
 ParticleSystem::ParticleSystem(ShaderProgram* updateProgram, ShaderProgram* renderProgram, const glm::mat4& localMatrix)
@@ -133,22 +131,22 @@ void ParticleSystem::setUpdateUniforms(int spawned) {
         position = glm::vec3(worldMatrix[3]);
         emitDirection = normalizedOrZero(glm::mat3(worldMatrix) * direction);
     }
-    glUniform1f(uniform(updateProgram, "timePassed"), frameTime);
-    glUniform3fv(uniform(updateProgram, "position"), 1, glm::value_ptr(position));
-    glUniform3fv(uniform(updateProgram, "direction"), 1, glm::value_ptr(emitDirection));
-    glUniform1f(uniform(updateProgram, "angleOpen"), angleOpen);
-    glUniform1f(uniform(updateProgram, "minVelocity"), minVelocity);
-    glUniform1f(uniform(updateProgram, "maxVelocity"), maxVelocity);
-    glUniform1f(uniform(updateProgram, "slowdownFactor"), slowdownFactor);
-    glUniform3fv(uniform(updateProgram, "startColor"), 1, glm::value_ptr(startColor));
-    glUniform3fv(uniform(updateProgram, "colorChange"), 1, glm::value_ptr(colorChange));
-    glUniform3fv(uniform(updateProgram, "gravityVector"), 1, glm::value_ptr(gravityVector));
-    glUniform1f(uniform(updateProgram, "lifeMin"), lifeMin);
-    glUniform1f(uniform(updateProgram, "lifeRange"), lifeRange);
-    glUniform1f(uniform(updateProgram, "size"), size);
-    glUniform1i(uniform(updateProgram, "numToGenerate"), spawned);
+    glUniform1f(updateProgram->uniform("timePassed"), frameTime);
+    glUniform3fv(updateProgram->uniform("position"), 1, glm::value_ptr(position));
+    glUniform3fv(updateProgram->uniform("direction"), 1, glm::value_ptr(emitDirection));
+    glUniform1f(updateProgram->uniform("angleOpen"), angleOpen);
+    glUniform1f(updateProgram->uniform("minVelocity"), minVelocity);
+    glUniform1f(updateProgram->uniform("maxVelocity"), maxVelocity);
+    glUniform1f(updateProgram->uniform("slowdownFactor"), slowdownFactor);
+    glUniform3fv(updateProgram->uniform("startColor"), 1, glm::value_ptr(startColor));
+    glUniform3fv(updateProgram->uniform("colorChange"), 1, glm::value_ptr(colorChange));
+    glUniform3fv(updateProgram->uniform("gravityVector"), 1, glm::value_ptr(gravityVector));
+    glUniform1f(updateProgram->uniform("lifeMin"), lifeMin);
+    glUniform1f(updateProgram->uniform("lifeRange"), lifeRange);
+    glUniform1f(updateProgram->uniform("size"), size);
+    glUniform1i(updateProgram->uniform("numToGenerate"), spawned);
     if (spawned > 0) {
-        glUniform3fv(uniform(updateProgram, "randomSeed"), 1, glm::value_ptr(nextRandomSeed()));
+        glUniform3fv(updateProgram->uniform("randomSeed"), 1, glm::value_ptr(nextRandomSeed()));
     }
 }
 
@@ -195,11 +193,11 @@ void ParticleSystem::drawParticles(Camera* camera) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_RASTERIZER_DISCARD);
-    glUniformMatrix4fv(uniform(renderProgram, "matrices.proj"), 1, GL_FALSE, glm::value_ptr(projection_));
-    glUniformMatrix4fv(uniform(renderProgram, "matrices.view"), 1, GL_FALSE, glm::value_ptr(view_));
-    glUniform3fv(uniform(renderProgram, "quad1"), 1, glm::value_ptr(quad1_));
-    glUniform3fv(uniform(renderProgram, "quad2"), 1, glm::value_ptr(quad2_));
-    glUniform1i(uniform(renderProgram, "uiTexture"), 0);
+    glUniformMatrix4fv(renderProgram->uniform("matrices.proj"), 1, GL_FALSE, glm::value_ptr(projection_));
+    glUniformMatrix4fv(renderProgram->uniform("matrices.view"), 1, GL_FALSE, glm::value_ptr(view_));
+    glUniform3fv(renderProgram->uniform("quad1"), 1, glm::value_ptr(quad1_));
+    glUniform3fv(renderProgram->uniform("quad2"), 1, glm::value_ptr(quad2_));
+    glUniform1i(renderProgram->uniform("uiTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_.get());
     glBindVertexArray(vertexArrays_[static_cast<std::size_t>(readIndex)].get());

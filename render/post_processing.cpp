@@ -1,6 +1,7 @@
 #include "render/post_processing.h"
 
 #include "core/game_state.h"
+#include "render/gl_buffers.h"
 #include "render/gl_handle.h"
 #include "render/render_resources.h"
 #include "render/shader_program.h"
@@ -47,15 +48,11 @@ std::unique_ptr<PostProcessingResources> resources;
 
 gl::Buffer createKernelBuffer() {
     const std::array<glm::vec4, 32> kernel = makeSsaoKernel();
-    gl::Buffer buffer = gl::genBuffer();
-    glBindBuffer(GL_UNIFORM_BUFFER, buffer.get());
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(kernel), kernel.data(), GL_STATIC_DRAW);
+    gl::Buffer buffer = gl::staticBuffer(GL_UNIFORM_BUFFER, kernel);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindBufferBase(GL_UNIFORM_BUFFER, ssaoKernelBinding, buffer.get());
     return buffer;
 }
-
-GLint uniform(ShaderProgram* program, const char* name) { return glGetUniformLocation(program->id, name); }
 
 // Size of the part of the half-size post-processing images that belongs to the current viewport's scene.
 glm::ivec2 halfRegion() { return {(sceneWidth + 1) / 2, (sceneHeight + 1) / 2}; }
@@ -73,9 +70,9 @@ void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format
     const BlurStep steps[] = {{1, image, scratch}, {2, scratch, image}, {1, image, scratch}, {2, scratch, image}};
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, tile);
     program->use();
-    glUniform2i(uniform(program, "regionSize"), region.x, region.y);
+    glUniform2i(program->uniform("regionSize"), region.x, region.y);
     for (const BlurStep& step : std::span(steps).first(static_cast<std::size_t>(2 * rounds))) {
-        glUniform1i(uniform(program, "passNr"), step.passNr);
+        glUniform1i(program->uniform("passNr"), step.passNr);
         glBindImageTexture(0, step.source, 0, GL_FALSE, 0, GL_READ_ONLY, format);
         glBindImageTexture(1, step.target, 0, GL_FALSE, 0, GL_WRITE_ONLY, format);
         runComputePass(program, groups.x, groups.y, 1);
@@ -112,8 +109,8 @@ void createGlowImages() {
 void upsampleOcclusion(const GLfloat* projection, GroupCounts groups) {
     ShaderProgram* program = resources->upsample.get();
     program->use();
-    glUniform1i(uniform(program, "depthTex"), 1);
-    glUniformMatrix4fv(uniform(program, "projection"), 1, GL_FALSE, projection);
+    glUniform1i(program->uniform("depthTex"), 1);
+    glUniformMatrix4fv(program->uniform("projection"), 1, GL_FALSE, projection);
     glBindImageTexture(0, ssaoHalfTexture, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RG32F);
     glBindImageTexture(1, ssaoTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_R32F);
     runComputePass(program, groups.x, groups.y, 1);
@@ -125,8 +122,8 @@ void resampleGlow(ShaderProgram* program, GLuint source, GLuint target, int tile
     program->use();
     const glm::ivec2 half = halfRegion();
     const glm::ivec2 quarter = quarterRegion();
-    glUniform2i(uniform(program, "halfRegion"), half.x, half.y);
-    glUniform2i(uniform(program, "quarterRegion"), quarter.x, quarter.y);
+    glUniform2i(program->uniform("halfRegion"), half.x, half.y);
+    glUniform2i(program->uniform("quarterRegion"), quarter.x, quarter.y);
     glBindImageTexture(0, source, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RGBA32F);
     glBindImageTexture(1, target, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, tile);
@@ -193,8 +190,8 @@ void runSsaoPasses(scene::Camera* camera) {
         return;
     }
     ssaoProgram->use();
-    glUniform1i(uniform(ssaoProgram, "normalTex"), 0);
-    glUniform1i(uniform(ssaoProgram, "depthTex"), 1);
+    glUniform1i(ssaoProgram->uniform("normalTex"), 0);
+    glUniform1i(ssaoProgram->uniform("depthTex"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneNormalTexture);
     glActiveTexture(GL_TEXTURE1);
@@ -202,10 +199,10 @@ void runSsaoPasses(scene::Camera* camera) {
     glActiveTexture(GL_TEXTURE0);
     glBindImageTexture(2, ssaoHalfTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RG32F);
     const GLfloat* projection = glm::value_ptr(camera->getProjection());
-    glUniformMatrix4fv(uniform(ssaoProgram, "projection"), 1, GL_FALSE, projection);
-    glUniform1f(uniform(ssaoProgram, "radius"), ssaoRadius);
-    glUniform1i(uniform(ssaoProgram, "nrSamples"), ssaoSampleCount);
-    glUniform1i(uniform(ssaoProgram, "doSSAO"), renderSettings.ssao ? 1 : 0);
+    glUniformMatrix4fv(ssaoProgram->uniform("projection"), 1, GL_FALSE, projection);
+    glUniform1f(ssaoProgram->uniform("radius"), ssaoRadius);
+    glUniform1i(ssaoProgram->uniform("nrSamples"), ssaoSampleCount);
+    glUniform1i(ssaoProgram->uniform("doSSAO"), renderSettings.ssao ? 1 : 0);
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, ssaoTile);
     runComputePass(ssaoProgram, groups.x, groups.y, 1);
     // One round at half size spreads about as far on screen as the two rounds the occlusion
@@ -218,7 +215,7 @@ void runBloomPasses() {
     clearBloomTexture();
     bloomProgram->use();
     glBindImageTexture(1, bloomTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
-    glUniform1i(uniform(bloomProgram, "colorTex"), 1);
+    glUniform1i(bloomProgram->uniform("colorTex"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, sceneColorTexture);
     glActiveTexture(GL_TEXTURE0);

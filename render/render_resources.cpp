@@ -2,6 +2,7 @@
 
 #include "core/fatal.h"
 #include "core/game_state.h"
+#include "render/gl_buffers.h"
 #include "render/gl_handle.h"
 #include "render/post_processing.h"
 #include "render/shader_program.h"
@@ -144,13 +145,10 @@ void createComposedTarget() {
 }
 
 void createScreenQuad() {
-    resources->quadBuffer = gl::genBuffer();
-    glBindBuffer(GL_ARRAY_BUFFER, resources->quadBuffer.get());
-    glBufferData(GL_ARRAY_BUFFER, sizeof(screenQuadVertices), screenQuadVertices, GL_STATIC_DRAW);
+    resources->quadBuffer = gl::staticBuffer(GL_ARRAY_BUFFER, screenQuadVertices);
     resources->quadArray = gl::genVertexArray();
     glBindVertexArray(resources->quadArray.get());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::attachFloats(0, resources->quadBuffer.get(), 3);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     screenQuadVbo = resources->quadBuffer.get();
@@ -163,15 +161,15 @@ void buildScenePrograms() {
         std::make_unique<ShaderProgram>("shaders/edgeDetection.frag", "shaders/edgeDetection.vert");
     edgeDetectionProgram = programs.edgeDetection.get();
     edgeDetectionProgram->use();
-    glUniform1i(glGetUniformLocation(edgeDetectionProgram->id, "edgeDetection"), 0);
-    glUniform1i(glGetUniformLocation(edgeDetectionProgram->id, "depthOfField"), 1);
+    glUniform1i(edgeDetectionProgram->uniform("edgeDetection"), 0);
+    glUniform1i(edgeDetectionProgram->uniform("depthOfField"), 1);
 
     programs.main = std::make_unique<ShaderProgram>("shaders/fragment.frag", "shaders/vertex.vert");
     mainProgram = programs.main.get();
     mainProgram->use();
     // Depth of field starts switched on; the lit program marks what it draws accordingly and
     // F12 changes the same uniform later.
-    glUniform1i(glGetUniformLocation(mainProgram->id, "depthOfField"), renderSettings.depthOfField ? 1 : 0);
+    glUniform1i(mainProgram->uniform("depthOfField"), renderSettings.depthOfField ? 1 : 0);
 
     programs.ui = std::make_unique<ShaderProgram>("shaders/uifragment.frag", "shaders/uivertex.vert");
     uiProgram = programs.ui.get();

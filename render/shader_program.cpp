@@ -54,8 +54,8 @@ ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string&
       hasFragmentShader(!fragmentPath.empty()),
       feedbackVaryings(feedbackVaryings),
       feedbackVaryingCount(feedbackVaryingCount) {
-    id = glCreateProgram();
-    if (id == 0) {
+    program_ = gl::Program(glCreateProgram());
+    if (!program_) {
         fatalExit(FatalStream::Error, "ERROR: Could not create Shader-Program.");
     }
     vertexShader = compileShader(vertexPath, GL_VERTEX_SHADER);
@@ -76,8 +76,8 @@ ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string&
     : ShaderProgram(fragmentPath, vertexPath, std::string(), nullptr, -1) {}
 
 ShaderProgram::ShaderProgram(const std::string& computePath) : hasComputeShader(true) {
-    id = glCreateProgram();
-    if (id == 0) {
+    program_ = gl::Program(glCreateProgram());
+    if (!program_) {
         fatalExit(FatalStream::Error, "ERROR: Could not create Compute-Shader-Program.");
     }
     computeShader = compileShader(computePath, GL_COMPUTE_SHADER);
@@ -85,16 +85,12 @@ ShaderProgram::ShaderProgram(const std::string& computePath) : hasComputeShader(
     deleteShader(computeShader);
 }
 
-ShaderProgram::~ShaderProgram() {
-    if (id != 0) {
-        glDeleteProgram(id);
-    }
-}
+ShaderProgram::~ShaderProgram() = default;
 
 void ShaderProgram::use() {
-    glUseProgram(id);
+    glUseProgram(id());
     if (lightManager) {
-        lightManager->uploadLights(id);
+        lightManager->uploadLights(*this);
     }
 }
 
@@ -122,26 +118,26 @@ GLuint ShaderProgram::compileShader(const std::string& path, GLenum stage) {
 
 void ShaderProgram::link() {
     if (hasVertexShader) {
-        glAttachShader(id, vertexShader);
+        glAttachShader(id(), vertexShader);
     }
     if (hasGeometryShader) {
-        glAttachShader(id, geometryShader);
+        glAttachShader(id(), geometryShader);
     }
     if (hasFragmentShader) {
-        glAttachShader(id, fragmentShader);
+        glAttachShader(id(), fragmentShader);
     }
     if (hasComputeShader) {
-        glAttachShader(id, computeShader);
+        glAttachShader(id(), computeShader);
     }
     if (feedbackVaryingCount > 0) {
-        glTransformFeedbackVaryings(id, feedbackVaryingCount, feedbackVaryings, GL_INTERLEAVED_ATTRIBS);
+        glTransformFeedbackVaryings(id(), feedbackVaryingCount, feedbackVaryings, GL_INTERLEAVED_ATTRIBS);
     }
-    glLinkProgram(id);
+    glLinkProgram(id());
     GLint linked = GL_FALSE;
-    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    glGetProgramiv(id(), GL_LINK_STATUS, &linked);
     if (linked == GL_FALSE) {
         fatalExit(FatalStream::Error,
-                  "ERROR: Could not link Shader-Program: " + files_ + "\n" + infoLog(id, glGetProgramiv, glGetProgramInfoLog));
+                  "ERROR: Could not link Shader-Program: " + files_ + "\n" + infoLog(id(), glGetProgramiv, glGetProgramInfoLog));
     }
     // A successful link may leave an unrelated error flag behind; nobody reads it.
     glGetError();

@@ -1,6 +1,8 @@
 #pragma once
 // A linked GL program built from GLSL files under shaders/. Any failure ends start-up.
 
+#include "render/gl_handle.h"
+
 #include <GL/glew.h>
 
 #include <memory>
@@ -9,6 +11,10 @@
 namespace velkor {
 
 class LightManager;
+
+// Where the uniform `name` lives in the linked program `program`; -1 when the program does not
+// use it. For code that knows the program only by its GL name (the current program).
+inline GLint uniformLocation(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 class ShaderProgram {
 public:
@@ -23,13 +29,16 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
+    GLuint id() const { return program_.get(); }
+    // Where the uniform `name` lives in this program; -1 when the program does not use it.
+    GLint uniform(const char* name) const { return uniformLocation(id(), name); }
+
     // Makes the program current and uploads its lights (graphics programs).
     void use();
 
     GLuint compileShader(const std::string& path, GLenum stage);
     void link();
 
-    GLuint id = 0;
     std::unique_ptr<LightManager> lightManager;
     bool hasVertexShader = false;
     bool hasGeometryShader = false;
@@ -43,6 +52,7 @@ public:
     GLuint computeShader = 0;
 
 private:
+    gl::Program program_;
     // The files compiled into this program, in stage order, for the message of a failed link.
     std::string files_;
 };

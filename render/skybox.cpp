@@ -1,6 +1,7 @@
 #include "render/skybox.h"
 
 #include "core/content_warning.h"
+#include "render/gl_buffers.h"
 #include "render/image_upload.h"
 #include "render/shader_program.h"
 #include "scene/image_file.h"
@@ -16,18 +17,14 @@ namespace {
 gl::VertexArray createCubeArray(const gl::Buffer& buffer) {
     gl::VertexArray array = gl::genVertexArray();
     glBindVertexArray(array.get());
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::attachFloats(0, buffer.get(), 3);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return array;
 }
 
 gl::Buffer createCubeBuffer() {
-    gl::Buffer buffer = gl::genBuffer();
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
-    glBufferData(GL_ARRAY_BUFFER, sizeof(float) * skyCubeVertices().size(), skyCubeVertices().data(), GL_STATIC_DRAW);
+    gl::Buffer buffer = gl::staticBuffer(GL_ARRAY_BUFFER, skyCubeVertices());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return buffer;
 }
@@ -126,7 +123,7 @@ void Skybox::draw(ShaderProgram* drawingProgram, Camera* camera) {
         // clear value.
         glDepthFunc(GL_LEQUAL);
         glBindVertexArray(vertexArray_.get());
-        glUniform1i(glGetUniformLocation(program->id, "skyboxDay"), 0);
+        glUniform1i(program->uniform("skyboxDay"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap_.get());
         glDrawArrays(GL_TRIANGLES, 0, 36);

@@ -1,5 +1,6 @@
 #include "render/ui_object.h"
 
+#include "render/gl_buffers.h"
 #include "render/image_upload.h"
 #include "render/shader_program.h"
 #include "scene/image_file.h"
@@ -30,20 +31,6 @@ gl::Texture loadTexture(const std::string& imagePath) {
     return texture;
 }
 
-template <typename T, std::size_t N>
-gl::Buffer createBuffer(GLenum target, const std::array<T, N>& data) {
-    gl::Buffer buffer = gl::genBuffer();
-    glBindBuffer(target, buffer.get());
-    glBufferData(target, sizeof(T) * N, data.data(), GL_STATIC_DRAW);
-    return buffer;
-}
-
-void attachFloats(GLuint index, const gl::Buffer& buffer, GLint components) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
-}
-
 }  // namespace
 
 UIObject::UIObject(const glm::mat4& localMatrix, ShaderProgram* program, Camera** cameraSlot,
@@ -61,12 +48,12 @@ UIObject::UIObject(const glm::mat4& localMatrix, ShaderProgram* program, Camera*
 
     vertexArray_ = gl::genVertexArray();
     glBindVertexArray(vertexArray_.get());
-    positionBuffer_ = createBuffer(GL_ARRAY_BUFFER, positions);
-    attachFloats(0, positionBuffer_, 3);
-    texCoordBuffer_ = createBuffer(GL_ARRAY_BUFFER, texCoords);
-    attachFloats(1, texCoordBuffer_, 2);
+    positionBuffer_ = gl::staticBuffer(GL_ARRAY_BUFFER, positions);
+    gl::attachFloats(0, positionBuffer_.get(), 3);
+    texCoordBuffer_ = gl::staticBuffer(GL_ARRAY_BUFFER, texCoords);
+    gl::attachFloats(1, texCoordBuffer_.get(), 2);
     // Bound while the vertex array is, so the index buffer belongs to it.
-    indexBuffer_ = createBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    indexBuffer_ = gl::staticBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -89,7 +76,7 @@ void UIObject::draw(ShaderProgram* drawingProgram, Camera* camera) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
         glBindVertexArray(vertexArray_.get());
-        glUniform1i(glGetUniformLocation(program->id, "uiTexture"), 0);
+        glUniform1i(program->uniform("uiTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_.get());
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);

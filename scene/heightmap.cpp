@@ -2,6 +2,7 @@
 
 #include "core/fatal.h"
 #include "core/game_state.h"
+#include "render/gl_buffers.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
 #include "scene/camera.h"
@@ -33,10 +34,8 @@ constexpr GLint bloomUnit = 3;
 
 template <typename T>
 void fillArrayBuffer(GLuint buffer, const std::vector<T>& values, GLuint location, GLint components) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(location);
+    gl::fillBuffer(GL_ARRAY_BUFFER, buffer, values);
+    gl::attachFloats(location, buffer, components);
 }
 
 // The grid's values followed by those of the skirt vertices' sources.
@@ -55,8 +54,8 @@ void bindTexture(GLint unit, GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void setSampler(GLuint programId, const char* name, GLint unit) {
-    glUniform1i(glGetUniformLocation(programId, name), unit);
+void setSampler(const ShaderProgram& program, const char* name, GLint unit) {
+    glUniform1i(program.uniform(name), unit);
 }
 
 }  // namespace
@@ -126,9 +125,7 @@ void Heightmap::uploadMesh(const TerrainGrid& grid, int width, int height) {
     fillArrayBuffer(buffers_[2].get(), withSkirts(grid.normals, lod_.skirtSources), 2, 3);
     fillArrayBuffer(buffers_[3].get(), withSkirts(grid.tangents, lod_.skirtSources), 3, 3);
     fillArrayBuffer(buffers_[4].get(), withSkirts(grid.bitangents, lod_.skirtSources), 4, 3);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[5].get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(lod_.indices.size() * sizeof(std::uint32_t)),
-                 lod_.indices.data(), GL_STATIC_DRAW);
+    gl::fillBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[5].get(), lod_.indices);
     lod_.indices = {};
     fullDetail_ = fullDetailRanges(lod_);
     indexCount_ = 0;
@@ -173,16 +170,15 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) const {
 
 void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
     if (drawProgram == program) {
-        const GLuint id = program->id;
-        glUniformMatrix4fv(glGetUniformLocation(id, "model"), 1, GL_FALSE, glm::value_ptr(worldMatrix));
-        glUniform1f(glGetUniformLocation(id, "materialShininess"), material.shininess);
-        glUniform3fv(glGetUniformLocation(id, "materialSpecularColor"), 1, glm::value_ptr(material.specularColor));
-        setSampler(id, "tex", diffuseUnit);
-        setSampler(id, "normalMap", normalUnit);
-        setSampler(id, "bumpMap", bumpUnit);
+        glUniformMatrix4fv(program->uniform("model"), 1, GL_FALSE, glm::value_ptr(worldMatrix));
+        glUniform1f(program->uniform("materialShininess"), material.shininess);
+        glUniform3fv(program->uniform("materialSpecularColor"), 1, glm::value_ptr(material.specularColor));
+        setSampler(*program, "tex", diffuseUnit);
+        setSampler(*program, "normalMap", normalUnit);
+        setSampler(*program, "bumpMap", bumpUnit);
         // The terrain has no glow: its glow sampler gets a unit of its own with no texture, so
         // it reads neither the bump map nor whatever the last model left bound.
-        setSampler(id, "bloomMap", bloomUnit);
+        setSampler(*program, "bloomMap", bloomUnit);
         bindTexture(diffuseUnit, material.diffuseTexture);
         bindTexture(normalUnit, material.normalTexture);
         bindTexture(bumpUnit, material.bumpTexture);

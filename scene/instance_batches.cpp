@@ -1,5 +1,7 @@
 #include "scene/instance_batches.h"
 
+#include "render/shader_program.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstdint>
@@ -22,13 +24,13 @@ bool sameMaterial(const Material& a, const Material& b) {
 }
 
 void useMaterial(GLuint programId, const Material& material) {
-    glUniform1f(glGetUniformLocation(programId, "materialShininess"), material.shininess);
-    glUniform3fv(glGetUniformLocation(programId, "materialSpecularColor"), 1, glm::value_ptr(material.specularColor));
+    glUniform1f(uniformLocation(programId, "materialShininess"), material.shininess);
+    glUniform3fv(uniformLocation(programId, "materialSpecularColor"), 1, glm::value_ptr(material.specularColor));
     const GLuint textures[] = {material.diffuseTexture, material.normalTexture, material.bloomTexture,
                                material.bumpTexture};
     const char* samplers[] = {"tex", "normalMap", "bloomMap", "bumpMap"};
     for (GLint unit = 0; unit < 4; ++unit) {
-        glUniform1i(glGetUniformLocation(programId, samplers[unit]), unit);
+        glUniform1i(uniformLocation(programId, samplers[unit]), unit);
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
     }
@@ -106,7 +108,7 @@ void InstanceBatches::draw(InstanceStorage& storage) {
         matrices.insert(matrices.end(), batch.worldMatrices.begin(), batch.worldMatrices.end());
     }
     const GLuint buffer = storage.upload(matrices);
-    const GLint instancedLocation = glGetUniformLocation(id, "instanced");
+    const GLint instancedLocation = uniformLocation(id, "instanced");
     glUniform1i(instancedLocation, 1);
     GLintptr offset = 0;
     for (const Batch& batch : batches_) {

@@ -1,5 +1,6 @@
 #include "scene/mesh.h"
 
+#include "render/gl_buffers.h"
 #include "scene/tangent_space.h"
 
 #include <algorithm>
@@ -62,40 +63,22 @@ MeshGeometry buildMeshGeometry(std::vector<Vertex> vertices, const std::vector<T
     return geometry;
 }
 
-namespace {
-
-template <typename T>
-gl::Buffer makeBuffer(GLenum target, const std::vector<T>& data) {
-    gl::Buffer buffer = gl::genBuffer();
-    glBindBuffer(target, buffer.get());
-    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
-    return buffer;
-}
-
-void bindAttribute(GLuint location, const gl::Buffer& buffer, GLint components) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
-}
-
-}  // namespace
-
 MeshBuffers uploadMesh(const MeshGeometry& geometry) {
     MeshBuffers mesh;
     mesh.vertexArray = gl::genVertexArray();
     glBindVertexArray(mesh.vertexArray.get());
-    mesh.positions = makeBuffer(GL_ARRAY_BUFFER, geometry.positions);
-    mesh.texCoords = makeBuffer(GL_ARRAY_BUFFER, geometry.texCoords);
-    mesh.normals = makeBuffer(GL_ARRAY_BUFFER, geometry.normals);
-    mesh.tangents = makeBuffer(GL_ARRAY_BUFFER, geometry.tangents);
-    mesh.bitangents = makeBuffer(GL_ARRAY_BUFFER, geometry.bitangents);
-    bindAttribute(0, mesh.positions, 3);
-    bindAttribute(1, mesh.texCoords, 2);
-    bindAttribute(2, mesh.normals, 3);
-    bindAttribute(3, mesh.tangents, 3);
-    bindAttribute(4, mesh.bitangents, 3);
+    mesh.positions = gl::staticBuffer(GL_ARRAY_BUFFER, geometry.positions);
+    mesh.texCoords = gl::staticBuffer(GL_ARRAY_BUFFER, geometry.texCoords);
+    mesh.normals = gl::staticBuffer(GL_ARRAY_BUFFER, geometry.normals);
+    mesh.tangents = gl::staticBuffer(GL_ARRAY_BUFFER, geometry.tangents);
+    mesh.bitangents = gl::staticBuffer(GL_ARRAY_BUFFER, geometry.bitangents);
+    gl::attachFloats(0, mesh.positions.get(), 3);
+    gl::attachFloats(1, mesh.texCoords.get(), 2);
+    gl::attachFloats(2, mesh.normals.get(), 3);
+    gl::attachFloats(3, mesh.tangents.get(), 3);
+    gl::attachFloats(4, mesh.bitangents.get(), 3);
     // The element buffer binding is part of the vertex array's state.
-    mesh.indices = makeBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.indices);
+    mesh.indices = gl::staticBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.indices);
     mesh.indexCount = static_cast<GLsizei>(geometry.indices.size());
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -94,8 +94,8 @@ const Material& Object::materialAt(int index) const {
 
 void Object::drawMesh(std::size_t mesh) const {
     const Material& material = materialAt(meshMaterials_[mesh]);
-    glUniform1f(glGetUniformLocation(program->id, "materialShininess"), material.shininess);
-    glUniform3fv(glGetUniformLocation(program->id, "materialSpecularColor"), 1,
+    glUniform1f(program->uniform("materialShininess"), material.shininess);
+    glUniform3fv(program->uniform("materialSpecularColor"), 1,
                  glm::value_ptr(material.specularColor));
     const MeshBuffers& buffers = model_->meshes[mesh].buffers;
     glBindVertexArray(buffers.vertexArray.get());
@@ -130,12 +130,12 @@ void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
                 continue;
             }
             if (!uniformsSet) {
-                glUniformMatrix4fv(glGetUniformLocation(program->id, "model"), 1, GL_FALSE,
+                glUniformMatrix4fv(program->uniform("model"), 1, GL_FALSE,
                                    glm::value_ptr(worldMatrix));
-                glUniform1i(glGetUniformLocation(program->id, "tex"), 0);
-                glUniform1i(glGetUniformLocation(program->id, "normalMap"), 1);
-                glUniform1i(glGetUniformLocation(program->id, "bloomMap"), 2);
-                glUniform1i(glGetUniformLocation(program->id, "bumpMap"), 3);
+                glUniform1i(program->uniform("tex"), 0);
+                glUniform1i(program->uniform("normalMap"), 1);
+                glUniform1i(program->uniform("bloomMap"), 2);
+                glUniform1i(program->uniform("bumpMap"), 3);
                 uniformsSet = true;
             }
             drawMesh(mesh);

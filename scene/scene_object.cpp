@@ -101,10 +101,10 @@ void setCameraUniforms(const ShaderProgram& program, const Camera& camera) {
     const glm::vec3 position = camera.worldPosition();
     const glm::mat4 viewProjection = camera.getViewProjection();
     const glm::mat4 view = camera.getView();
-    glUniform3f(glGetUniformLocation(program.id, "cameraPosition"), position.x, position.y, position.z);
-    glUniformMatrix4fv(glGetUniformLocation(program.id, "view_proj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(glGetUniformLocation(program.id, "view"), 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(glGetUniformLocation(program.id, "projection"), 1, GL_FALSE,
+    glUniform3f(program.uniform("cameraPosition"), position.x, position.y, position.z);
+    glUniformMatrix4fv(program.uniform("view_proj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program.uniform("view"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(program.uniform("projection"), 1, GL_FALSE,
                        glm::value_ptr(camera.getProjection()));
 }
 

@@ -88,7 +88,7 @@ void expectSize(GLuint texture, int width, int height) {
 
 GLint intUniform(const ShaderProgram& program, const char* name) {
     GLint value = -1;
-    glGetUniformiv(program.id, glGetUniformLocation(program.id, name), &value);
+    glGetUniformiv(program.id(), program.uniform(name), &value);
     return value;
 }
 

@@ -253,16 +253,16 @@ GLuint boundTexture1D(GLint unit) {
 
 GLint intUniform(GLuint program, const char* name) {
     GLint value = -1;
-    glGetUniformiv(program, glGetUniformLocation(program, name), &value);
+    glGetUniformiv(program, velkor::uniformLocation(program, name), &value);
     return value;
 }
 
 TEST_F(LightsWithProgram, AnEmptyManagerUploadsNoLightsAndNoShadow) {
     velkor::renderSettings.shadows = true;
     program->use();
-    EXPECT_EQ(intUniform(program->id, "numLights"), 0);
-    EXPECT_EQ(intUniform(program->id, "directionalCount"), 0);
-    EXPECT_EQ(intUniform(program->id, "coneCount"), 0);
+    EXPECT_EQ(intUniform(program->id(), "numLights"), 0);
+    EXPECT_EQ(intUniform(program->id(), "directionalCount"), 0);
+    EXPECT_EQ(intUniform(program->id(), "coneCount"), 0);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE6);
@@ -280,7 +280,7 @@ TEST_F(LightsWithProgram, UseUploadsEveryLightAndTheFirstDirectionalShadow) {
     sun->record.lightSpaceMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3));
     ambient->record.lightSpaceMatrix = glm::mat4(2.0f);
     program->use();
-    EXPECT_EQ(intUniform(program->id, "numLights"), 3);
+    EXPECT_EQ(intUniform(program->id(), "numLights"), 3);
     const auto positions = readLightTexture(4, 3);
     const auto colors = readLightTexture(5, 3);
     const auto directions = readLightTexture(6, 3);
@@ -293,9 +293,9 @@ TEST_F(LightsWithProgram, UseUploadsEveryLightAndTheFirstDirectionalShadow) {
     EXPECT_EQ(directions[0], glm::vec4(1, -0.2f, 0, 40));
     EXPECT_EQ(directions[2], glm::vec4(0, 0, 0, 360));
     glm::mat4 depthVP(0.0f);
-    glGetUniformfv(program->id, glGetUniformLocation(program->id, "depthVP"), glm::value_ptr(depthVP));
+    glGetUniformfv(program->id(), program->uniform("depthVP"), glm::value_ptr(depthVP));
     expectMatrixNear(depthVP, velkor::biasMatrix() * sun->record.lightSpaceMatrix);
-    EXPECT_EQ(intUniform(program->id, "shadowMap"), 7);
+    EXPECT_EQ(intUniform(program->id(), "shadowMap"), 7);
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE7);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -320,7 +320,7 @@ TEST_F(LightsWithProgram, EveryUseSeesLightsAsTheyAreNowHoweverManyThereAre) {
         crowd.push_back(directional(glm::vec3(static_cast<float>(i), 0.0f, 0.0f)));
     }
     program->use();
-    EXPECT_EQ(intUniform(program->id, "numLights"), 41);
+    EXPECT_EQ(intUniform(program->id(), "numLights"), 41);
     const auto positions = readLightTexture(4, 41);
     ASSERT_EQ(positions.size(), 41u);
     EXPECT_EQ(positions[0], glm::vec4(-7, 2, 5, 1));
@@ -334,7 +334,7 @@ TEST_F(LightsWithProgram, ShadowsOffLeaveDepthVPAsItWas) {
     sun->record.lightSpaceMatrix = glm::mat4(3.0f);
     program->use();
     glm::mat4 depthVP(5.0f);
-    glGetUniformfv(program->id, glGetUniformLocation(program->id, "depthVP"), glm::value_ptr(depthVP));
+    glGetUniformfv(program->id(), program->uniform("depthVP"), glm::value_ptr(depthVP));
     expectMatrixNear(depthVP, glm::mat4(0.0f));
 }
 

@@ -177,7 +177,7 @@ TEST(KeyboardInput, DrivesSwitchesKindsAndLightsPlayerZero) {
         press(key);
         GLint current = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-        EXPECT_EQ(static_cast<GLuint>(current), velkor::mainProgram->id) << "key " << key;
+        EXPECT_EQ(static_cast<GLuint>(current), velkor::mainProgram->id()) << "key " << key;
         press(key);
     }
 

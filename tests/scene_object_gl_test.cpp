@@ -160,7 +160,7 @@ class RootCameraUniforms : public ::testing::Test {
 protected:
     glm::vec3 cameraPositionUniform() const {
         glm::vec3 value(-1.0f);
-        glGetUniformfv(program.id, glGetUniformLocation(program.id, "cameraPosition"), glm::value_ptr(value));
+        glGetUniformfv(program.id(), program.uniform("cameraPosition"), glm::value_ptr(value));
         return value;
     }
 
@@ -189,7 +189,7 @@ TEST_F(RootCameraUniforms, OnlyTheActiveCameraFeedsOnlyItsPrograms) {
     root.draw(&program, camera);
     EXPECT_EQ(cameraPositionUniform(), glm::vec3(1, 2, 3));
     glm::mat4 viewProjection(0.0f);
-    glGetUniformfv(program.id, glGetUniformLocation(program.id, "view_proj"), glm::value_ptr(viewProjection));
+    glGetUniformfv(program.id(), program.uniform("view_proj"), glm::value_ptr(viewProjection));
     EXPECT_EQ(viewProjection, camera->getViewProjection());
     // Every draw reached the children, whatever the camera test said.
     EXPECT_EQ(log, (std::vector<std::string>{"draw child", "draw child", "draw child"}));

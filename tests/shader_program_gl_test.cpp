@@ -17,12 +17,12 @@ using velkor::test::TempModelFolder;
 
 namespace {
 
-GLint activeUniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint activeUniform(GLuint program, const char* name) { return velkor::uniformLocation(program, name); }
 
 TEST(ShaderProgram, TheGamesLitAndShadowProgramsBuildWithTheirInterface) {
     GlContext context;
     ShaderProgram lit("shaders/fragment.frag", "shaders/vertex.vert");
-    EXPECT_NE(lit.id, 0u);
+    EXPECT_NE(lit.id(), 0u);
     ASSERT_NE(lit.lightManager, nullptr);
     EXPECT_TRUE(lit.hasVertexShader && lit.hasFragmentShader);
     EXPECT_FALSE(lit.hasGeometryShader || lit.hasComputeShader);
@@ -31,14 +31,14 @@ TEST(ShaderProgram, TheGamesLitAndShadowProgramsBuildWithTheirInterface) {
                              "conePositions", "coneColors", "coneAxes", "depthVP", "shadowMap", "tex", "normalMap",
                              "bloomMap", "bumpMap", "materialShininess", "materialSpecularColor", "doShadowing",
                              "doNormalMapping", "depthOfField"}) {
-        EXPECT_NE(activeUniform(lit.id, name), -1) << name;
+        EXPECT_NE(activeUniform(lit.id(), name), -1) << name;
     }
     for (const auto& [output, location] : {std::pair{"colorOut", 0}, {"normalOut", 1}, {"auxOut", 2}}) {
-        EXPECT_EQ(glGetFragDataLocation(lit.id, output), location) << output;
+        EXPECT_EQ(glGetFragDataLocation(lit.id(), output), location) << output;
     }
     ShaderProgram shadow("shaders/shadowMappingFrag.frag", "shaders/shadowMappingVert.vert");
-    EXPECT_NE(activeUniform(shadow.id, "depthVP"), -1);
-    EXPECT_EQ(activeUniform(shadow.id, "model"), 0);
+    EXPECT_NE(activeUniform(shadow.id(), "depthVP"), -1);
+    EXPECT_EQ(activeUniform(shadow.id(), "model"), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -64,14 +64,14 @@ TEST(ShaderProgram, FeedbackProgramWithoutFragmentStageDeclaresItsVaryings) {
     EXPECT_TRUE(feedback.hasGeometryShader);
     EXPECT_FALSE(feedback.hasFragmentShader);
     GLint declared = 0;
-    glGetProgramiv(feedback.id, GL_TRANSFORM_FEEDBACK_VARYINGS, &declared);
+    glGetProgramiv(feedback.id(), GL_TRANSFORM_FEEDBACK_VARYINGS, &declared);
     EXPECT_EQ(declared, 1);
     GLint attached = 0;
-    glGetProgramiv(feedback.id, GL_ATTACHED_SHADERS, &attached);
+    glGetProgramiv(feedback.id(), GL_ATTACHED_SHADERS, &attached);
     // The stages are flagged for deletion once linked; the program holds them.
     EXPECT_EQ(attached, 2);
     ShaderProgram plain("", vertex, "", varyings, 0);
-    glGetProgramiv(plain.id, GL_TRANSFORM_FEEDBACK_VARYINGS, &declared);
+    glGetProgramiv(plain.id(), GL_TRANSFORM_FEEDBACK_VARYINGS, &declared);
     EXPECT_EQ(declared, 0);
 }
 
@@ -87,7 +87,7 @@ TEST(ShaderProgram, ComputeProgramHasNoLightManagerAndUseOnlyBindsIt) {
     program.use();
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), program.id);
+    EXPECT_EQ(static_cast<GLuint>(current), program.id());
 }
 
 // Runs in the death test's own process: what the failure writes on the stream under test goes

@@ -72,7 +72,7 @@ protected:
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.get());
         glViewport(0, 0, mapSize, mapSize);
         depthProgram->use();
-        glUniformMatrix4fv(glGetUniformLocation(depthProgram->id, "depthVP"), 1, GL_FALSE,
+        glUniformMatrix4fv(depthProgram->uniform("depthVP"), 1, GL_FALSE,
                            glm::value_ptr(lightSpace));
         glCullFace(GL_FRONT);
     }

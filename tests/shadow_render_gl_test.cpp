@@ -86,7 +86,7 @@ TEST_F(ShadowRender, WithShadowsOffThePassLeavesTheShadowUniformsAlone) {
     velkor::renderSettings.shadows = false;
     scene.program->use();
     GLint unit = -1;
-    glGetUniformiv(scene.program->id, glGetUniformLocation(scene.program->id, "shadowMap"), &unit);
+    glGetUniformiv(scene.program->id(), scene.program->uniform("shadowMap"), &unit);
     // The shader's own binding, untouched by the upload.
     EXPECT_EQ(unit, 7);
     GLint activeUnit = 0;

@@ -31,7 +31,7 @@ glm::vec3 translationOf(const glm::mat4& matrix) {
 
 int mainProgramInt(const char* uniform) {
     GLint value = -1;
-    glGetUniformiv(velkor::mainProgram->id, glGetUniformLocation(velkor::mainProgram->id, uniform), &value);
+    glGetUniformiv(velkor::mainProgram->id(), velkor::mainProgram->uniform(uniform), &value);
     return value;
 }
 

@@ -102,9 +102,9 @@ void LitScene::renderView(bool shadowing, bool normalMapping) {
     glViewport(0, 0, size, size);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     program->use();
-    glUniform1i(glGetUniformLocation(program->id, "doShadowing"), shadowing ? 1 : 0);
-    glUniform1i(glGetUniformLocation(program->id, "doNormalMapping"), normalMapping ? 1 : 0);
-    glUniform1i(glGetUniformLocation(program->id, "depthOfField"), 1);
+    glUniform1i(program->uniform("doShadowing"), shadowing ? 1 : 0);
+    glUniform1i(program->uniform("doNormalMapping"), normalMapping ? 1 : 0);
+    glUniform1i(program->uniform("depthOfField"), 1);
     root->draw(program.get(), camera);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

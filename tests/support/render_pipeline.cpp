@@ -252,9 +252,9 @@ FlatMesh::FlatMesh(ShaderProgram* program, const std::vector<glm::vec3>& triangl
 
 void FlatMesh::draw(ShaderProgram* drawingProgram, scene::Camera* camera) {
     if (drawingProgram == program) {
-        glUniform4fv(glGetUniformLocation(program->id, "baseColor"), 1, glm::value_ptr(color));
-        glUniform1f(glGetUniformLocation(program->id, "drawnMark"), drawnMark);
-        glUniform1i(glGetUniformLocation(program->id, "checker"), checker ? 1 : 0);
+        glUniform4fv(program->uniform("baseColor"), 1, glm::value_ptr(color));
+        glUniform1f(program->uniform("drawnMark"), drawnMark);
+        glUniform1i(program->uniform("checker"), checker ? 1 : 0);
         glBindVertexArray(vertexArray_.get());
         glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
         glBindVertexArray(0);
