@@ -1,6 +1,7 @@
 #include "game/item.h"
 
 #include "game/contact_rules.h"
+#include "game/item_kind.h"
 #include "game/tank.h"
 #include "physics/game_map_util.h"
 

@@ -39,7 +39,4 @@ private:
     void replaceFromPool();
 };
 
-// The kind an item model stands for (None for any other path).
-Kind itemKindForModel(const std::string& modelPath);
-
 }  // namespace velkor::scene

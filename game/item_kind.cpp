@@ -1,4 +1,4 @@
-#include "game/item.h"
+#include "game/item_kind.h"
 
 namespace velkor::scene {
 

@@ -6,6 +6,7 @@
 #include "render/post_processing.h"
 #include "render/render_resources.h"
 #include "render/shader_program.h"
+#include "render/split_screen.h"
 #include "scene/camera.h"
 #include "scene/scene_object.h"
 

@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "render/gl_buffers.h"
 #include "render/gl_handle.h"
+#include "render/post_processing_math.h"
 #include "render/render_resources.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"

@@ -23,16 +23,6 @@ extern GLuint ssaoTexture;
 extern GLuint ssaoHalfTexture;
 extern GLuint ssaoBlurTexture;
 
-// The 32 SSAO sample vectors (MT19937 seeded with 42); the same on every run.
-std::array<glm::vec4, 32> makeSsaoKernel();
-
-struct GroupCounts {
-    int x;
-    int y;
-};
-// Work groups over the window for a tile size (16 for SSAO and bloom, 32 for the bloom blur).
-GroupCounts computeGroups(int windowWidth, int windowHeight, int tile);
-
 // An immutable one-level image of the post-processing passes, clamped at its edges.
 gl::Texture createPostProcessingImage(GLenum format, int width, int height, GLint filter);
 

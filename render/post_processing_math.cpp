@@ -1,5 +1,4 @@
-// The pure numbers of the post-processing: the SSAO kernel and the work-group counts.
-#include "render/post_processing.h"
+#include "render/post_processing_math.h"
 
 #include <algorithm>
 #include <random>

@@ -1,5 +1,4 @@
-// The split-screen layout: where each player's picture and depth go in the window.
-#include "render/frame_composition.h"
+#include "render/split_screen.h"
 
 #include "core/game_state.h"
 

@@ -1,5 +1,5 @@
 #include "app/arena_layout.h"
-#include "game/item.h"
+#include "game/item_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "render/post_processing.h"
 #include "render/render_resources.h"
 #include "render/skybox.h"
+#include "render/split_screen.h"
 #include "render/ui_object.h"
 #include "tests/support/render_pipeline.h"
 

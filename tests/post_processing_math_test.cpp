@@ -1,4 +1,4 @@
-#include "render/post_processing.h"
+#include "render/post_processing_math.h"
 
 #include <gtest/gtest.h>
 

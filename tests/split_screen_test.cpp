@@ -1,5 +1,5 @@
 #include "core/game_state.h"
-#include "render/frame_composition.h"
+#include "render/split_screen.h"
 
 #include <gtest/gtest.h>
 
