@@ -41,11 +41,11 @@ std::string botCallSign(int index) {
     return "Bot " + std::to_string(index + 1);
 }
 
-scene::BotTank* makeBotTank(const glm::mat4& spawn, btDiscreteDynamicsWorld* world, PlayerState& player, int index,
-                            std::mt19937& rng) {
+std::unique_ptr<scene::BotTank> makeBotTank(const glm::mat4& spawn, btDiscreteDynamicsWorld* world,
+                                            PlayerState& player, int index, std::mt19937& rng) {
     const scene::BotSkill skill = scene::botSkillFor(launchOptions.difficulty);
-    return new scene::BotTank(spawn, world, "content/tank_chasis.obj", &player, botCallSign(index),
-                              scene::BotBrain(skill, static_cast<std::uint32_t>(rng())), botTerrain());
+    return std::make_unique<scene::BotTank>(spawn, world, "content/tank_chasis.obj", &player, botCallSign(index),
+                                            scene::BotBrain(skill, static_cast<std::uint32_t>(rng())), botTerrain());
 }
 
 void releaseBotTerrain() {

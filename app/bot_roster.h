@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -26,8 +27,8 @@ std::string botCallSign(int index);
 
 // The bot of slot `player`, number `index`, playing at the difficulty of the launch options;
 // its brain's seed comes from `rng`. The ground's heights are read once and shared by all bots.
-scene::BotTank* makeBotTank(const glm::mat4& spawn, btDiscreteDynamicsWorld* world, PlayerState& player, int index,
-                            std::mt19937& rng);
+std::unique_ptr<scene::BotTank> makeBotTank(const glm::mat4& spawn, btDiscreteDynamicsWorld* world,
+                                            PlayerState& player, int index, std::mt19937& rng);
 
 // Drops the shared heights (with the world).
 void releaseBotTerrain();

@@ -41,10 +41,10 @@ CameraSet createDemoCameras(const glm::mat4& projection) {
 
 scene::Tank* addDemoTank(DemoTank& setup, const std::mt19937& rng) {
     PlayerState& player = players[setup.slot];
-    auto* tank = new scene::RemoteControlledTank(farthestSpawn(), physics->dynamicsWorld.get(), "content/tank_chasis.obj",
-                                                 &player, gameClock, std::move(setup.commands));
-    enterTank(tank, player, setup.kind, rng);
-    return tank;
+    auto tank = std::make_unique<scene::RemoteControlledTank>(farthestSpawn(), physics->dynamicsWorld.get(),
+                                                              "content/tank_chasis.obj", &player, gameClock,
+                                                              std::move(setup.commands));
+    return enterTank(std::move(tank), player, setup.kind, rng);
 }
 
 }  // namespace
@@ -56,19 +56,18 @@ void populateDemoScene() {
     const glm::mat4 projection = scene::makeCameraProjection(cameraAspect(window.width, window.height, 1));
     CameraSet cameras = createDemoCameras(projection);
 
-    players[0].scoreDigits[0] = makeScoreDigit(&players[0].camera, 0, window.width, window.height);
-    cameras[0]->addChild(players[0].scoreDigits[0]);
+    players[0].scoreDigits[0] = cameras[0]->adopt(makeScoreDigit(&players[0].camera, 0, window.width, window.height));
 
     const std::mt19937 rng(worldSeed());
     for (DemoTank& setup : demoTanks()) {
         scene::Tank* tank = addDemoTank(setup, rng);
-        tank->addChild(cameras[setup.slot].release());
+        tank->adopt(std::move(cameras[setup.slot]));
     }
-    sceneRoot->addChild(cameras[2].release());
+    sceneRoot->adopt(std::move(cameras[2]));
 
-    auto* art = new scene::Object(mainProgram, "content/art_installation.obj", artInstallationTransform(), 0.0f);
-    sceneRoot->addChild(art);
-    art->addChild(cameras[3].release());
+    auto* art = sceneRoot->adopt(
+        std::make_unique<scene::Object>(mainProgram, "content/art_installation.obj", artInstallationTransform(), 0.0f));
+    art->adopt(std::move(cameras[3]));
 }
 
 }  // namespace velkor

@@ -25,42 +25,32 @@ glm::mat4 inFrontOfCamera(float depth) {
     return glm::translate(glm::mat4(1.0f), glm::vec3(0.001f, 0.001f, depth));
 }
 
-scene::UIObject* makeSign(scene::Camera** cameraSlot, const char* image, int windowWidth, int windowHeight) {
-    const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
-    return new scene::UIObject(inFrontOfCamera(signDepth), uiProgram, cameraSlot, image, signSize * aspect, signSize,
-                               0.0f, 0.0f);
+std::unique_ptr<scene::UIObject> makeSign(scene::Camera** cameraSlot, const char* image, int width, int height) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    return std::make_unique<scene::UIObject>(inFrontOfCamera(signDepth), uiProgram, cameraSlot, image,
+                                             signSize * aspect, signSize, 0.0f, 0.0f);
 }
 
 }  // namespace
 
-scene::UIObject* makeScoreDigit(scene::Camera** cameraSlot, int number, int windowWidth, int windowHeight) {
-    const glm::vec2 centre = scoreDigitCentre(windowWidth, windowHeight);
+std::unique_ptr<scene::UIObject> makeScoreDigit(scene::Camera** cameraSlot, int number, int width, int height) {
+    const glm::vec2 centre = scoreDigitCentre(width, height);
     const std::string image = "content/number" + std::to_string(number) + ".png";
-    return new scene::UIObject(inFrontOfCamera(digitDepth), uiProgram, cameraSlot, image, digitSize, digitSize,
-                               centre.x, centre.y);
+    return std::make_unique<scene::UIObject>(inFrontOfCamera(digitDepth), uiProgram, cameraSlot, image, digitSize,
+                                             digitSize, centre.x, centre.y);
 }
 
-void attachPlayerOverlay(PlayerState& player, int windowWidth, int windowHeight) {
+void attachPlayerOverlay(PlayerState& player, int width, int height) {
     scene::Camera* camera = player.camera;
-    auto* crosshair = new scene::Crosshair(inFrontOfCamera(crosshairDepth), uiProgram, &player.camera);
-    camera->addChild(crosshair);
-    crosshair->setHidden(false);
-
+    camera->adopt(std::make_unique<scene::Crosshair>(inFrontOfCamera(crosshairDepth), uiProgram, &player.camera))
+        ->setHidden(false);
     for (int number = 0; number < scoreDigitCount; ++number) {
-        player.scoreDigits[number] = makeScoreDigit(&player.camera, number, windowWidth, windowHeight);
+        player.scoreDigits[number] = camera->adopt(makeScoreDigit(&player.camera, number, width, height));
     }
-    player.winnerSign = makeSign(&player.camera, "content/winner.png", windowWidth, windowHeight);
-    player.loserSign = makeSign(&player.camera, "content/looser.png", windowWidth, windowHeight);
-    player.pausedSign = makeSign(&player.camera, "content/paused.png", windowWidth, windowHeight);
-
-    camera->addChild(player.scoreDigits[0]);
     player.scoreDigits[0]->setHidden(false);
-    for (int number = 1; number < scoreDigitCount; ++number) {
-        camera->addChild(player.scoreDigits[number]);
-    }
-    camera->addChild(player.winnerSign);
-    camera->addChild(player.loserSign);
-    camera->addChild(player.pausedSign);
+    player.winnerSign = camera->adopt(makeSign(&player.camera, "content/winner.png", width, height));
+    player.loserSign = camera->adopt(makeSign(&player.camera, "content/looser.png", width, height));
+    player.pausedSign = camera->adopt(makeSign(&player.camera, "content/paused.png", width, height));
 }
 
 }  // namespace velkor

@@ -1,6 +1,8 @@
 #pragma once
 // A player's overlay in front of their camera: crosshair, score digits, winner and loser signs.
 
+#include <memory>
+
 namespace velkor {
 
 struct PlayerState;
@@ -11,10 +13,11 @@ class UIObject;
 }
 
 // Score digit `number` of the player whose camera slot is `cameraSlot` (hidden as created).
-scene::UIObject* makeScoreDigit(scene::Camera** cameraSlot, int number, int windowWidth, int windowHeight);
+std::unique_ptr<scene::UIObject> makeScoreDigit(scene::Camera** cameraSlot, int number, int width, int height);
 
 // Hangs the crosshair, the eleven digits and the two signs below the player's camera and
-// stores them in the player's slot; only the crosshair and digit 0 show.
-void attachPlayerOverlay(PlayerState& player, int windowWidth, int windowHeight);
+// stores them in the player's slot; only the crosshair and digit 0 show. `width` and `height`
+// are the window's.
+void attachPlayerOverlay(PlayerState& player, int width, int height);
 
 }  // namespace velkor

@@ -13,14 +13,16 @@ glm::mat4 farthestSpawn() {
     return spawn;
 }
 
-void enterTank(scene::Tank* tank, PlayerState& player, scene::Kind kind, const std::mt19937& rng) {
+scene::Tank* enterTank(std::unique_ptr<scene::Tank> built, PlayerState& player, scene::Kind kind,
+                       const std::mt19937& rng) {
+    scene::Tank* tank = sceneRoot->adopt(std::move(built));
     player.tank = tank;
     tank->setMapUtil();
     tank->startEngineSound();
     tank->setKind(kind);
     tank->rng = rng;
     Util::gameMapUtil->addTank(tank);
-    sceneRoot->addChild(tank);
+    return tank;
 }
 
 }  // namespace velkor

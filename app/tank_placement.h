@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <random>
 
 namespace velkor {
@@ -19,8 +20,9 @@ class Tank;
 glm::mat4 farthestSpawn();
 
 // Gives the tank to `player`, starts its engine, gives it `kind` and a copy of `rng`, and enters
-// it in the arena and the scene tree, which owns it from now on. A new tank has no kind yet, so
-// its first kind plays no sound.
-void enterTank(scene::Tank* tank, PlayerState& player, scene::Kind kind, const std::mt19937& rng);
+// it in the arena and the scene tree, which owns it from now on; returns it for use. A new tank
+// has no kind yet, so its first kind plays no sound.
+scene::Tank* enterTank(std::unique_ptr<scene::Tank> tank, PlayerState& player, scene::Kind kind,
+                       const std::mt19937& rng);
 
 }  // namespace velkor

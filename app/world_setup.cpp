@@ -8,6 +8,7 @@
 #include "app/player_overlay.h"
 #include "app/tank_placement.h"
 #include "app/window_size.h"
+#include "app/world.h"
 #include "core/game_state.h"
 #include "core/world_seed.h"
 #include "game/bot_tank.h"
@@ -27,7 +28,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string_view>
 
@@ -37,12 +40,17 @@ namespace {
 
 const glm::mat4 identity(1.0f);
 
+// The running match's world; the globals the game reads point into it.
+std::unique_ptr<World> world;
+
+using PlayerCameras = std::array<std::unique_ptr<scene::Camera>, maxPlayers>;
+
 // The developer setting VELKOR_PHYSICS_DEBUG=1 draws the collision shapes.
 void createPhysics() {
     const char* debug = std::getenv("VELKOR_PHYSICS_DEBUG");
-    physics = new BulletPhysics(debug != nullptr && std::string_view(debug) == "1");
+    BulletPhysics& created = world->createPhysics(debug != nullptr && std::string_view(debug) == "1");
     scene::forgetCrashes();
-    physics->afterStep = scene::playCrashSounds;
+    created.afterStep = scene::playCrashSounds;
 }
 
 btDiscreteDynamicsWorld* physicsWorld() {
@@ -50,61 +58,67 @@ btDiscreteDynamicsWorld* physicsWorld() {
 }
 
 void addTerrain() {
-    sceneRoot->addChild(new scene::Heightmap(identity, mainProgram, arenaHeightImage, 100.0f, arenaTerrainSize,
-                                             arenaTerrainHeight, arenaTerrainSize, physicsWorld()));
+    sceneRoot->adopt(std::make_unique<scene::Heightmap>(identity, mainProgram, arenaHeightImage, 100.0f,
+                                                        arenaTerrainSize, arenaTerrainHeight, arenaTerrainSize,
+                                                        physicsWorld()));
 }
 
-void addPlayerCamera(PlayerState& player, const glm::mat4& projection, WindowSize window) {
-    player.camera = new scene::ThirdPersonCam(projection, -glm::pi<float>() / 5.0f, glm::vec3(0.0f, 8.0f, 0.0f),
-                                              *cameraPrograms, 6.0f, -glm::half_pi<float>());
+// The camera follows the player's tank once the tank exists; until then it is kept here.
+std::unique_ptr<scene::Camera> makePlayerCamera(PlayerState& player, const glm::mat4& projection, WindowSize window) {
+    auto camera = std::make_unique<scene::ThirdPersonCam>(projection, -glm::pi<float>() / 5.0f,
+                                                          glm::vec3(0.0f, 8.0f, 0.0f), *cameraPrograms, 6.0f,
+                                                          -glm::half_pi<float>());
+    player.camera = camera.get();
     attachPlayerOverlay(player, window.width, window.height);
+    return camera;
 }
 
 void createArena() {
-    Util::gameMapUtil = new Util::GameMapUtil();
+    Util::GameMapUtil& arena = world->createArena();
     for (const glm::mat4& spawn : spawnTransforms()) {
-        Util::gameMapUtil->addSpawnPoint(spawn);
+        arena.addSpawnPoint(spawn);
     }
 }
 
 void addSigns(std::mt19937& rng) {
     for (const glm::mat4& sign : signTransforms(rng)) {
-        auto* object = new scene::Object(mainProgram, "content/sign.obj", sign, 0.0f);
+        auto* object = sceneRoot->adopt(std::make_unique<scene::Object>(mainProgram, "content/sign.obj", sign, 0.0f));
         object->batched = true;
-        sceneRoot->addChild(object);
     }
 }
 
 // Builds a tank with `build` at the farthest spawn point and enters it in the match with a kind
 // drawn after the build. Bots have no camera to carry.
 template <typename Build>
-void addTank(PlayerState& player, std::mt19937& rng, Build build) {
-    scene::Tank* tank = build(farthestSpawn());
+void addTank(PlayerState& player, std::mt19937& rng, std::unique_ptr<scene::Camera> camera, Build build) {
+    std::unique_ptr<scene::Tank> built = build(farthestSpawn());
     const auto kind = static_cast<scene::Kind>(std::uniform_int_distribution<int>(1, 3)(rng));
-    enterTank(tank, player, kind, rng);
-    if (player.camera != nullptr) {
-        tank->addChild(player.camera);
+    scene::Tank* tank = enterTank(std::move(built), player, kind, rng);
+    if (camera) {
+        tank->adopt(std::move(camera));
     }
 }
 
-void addPlayerTank(PlayerState& player, std::mt19937& rng) {
-    addTank(player, rng, [&](const glm::mat4& spawn) {
-        return new scene::PlayerTank(spawn, physicsWorld(), "content/tank_chasis.obj", &player);
+void addPlayerTank(PlayerState& player, std::mt19937& rng, std::unique_ptr<scene::Camera> camera) {
+    addTank(player, rng, std::move(camera), [&](const glm::mat4& spawn) -> std::unique_ptr<scene::Tank> {
+        return std::make_unique<scene::PlayerTank>(spawn, physicsWorld(), "content/tank_chasis.obj", &player);
     });
 }
 
 void addBotTank(int index, std::mt19937& rng) {
     PlayerState& slot = players[playerCount + index];
-    addTank(slot, rng, [&](const glm::mat4& spawn) { return makeBotTank(spawn, physicsWorld(), slot, index, rng); });
+    addTank(slot, rng, nullptr, [&](const glm::mat4& spawn) -> std::unique_ptr<scene::Tank> {
+        return makeBotTank(spawn, physicsWorld(), slot, index, rng);
+    });
 }
 
 void addItemPool() {
     const glm::mat4 parked = glm::translate(identity, glm::vec3(-100.0f, -100.0f, -100.0f));
     for (const std::string& model : itemPoolModels()) {
-        auto* item = new scene::Item(parked, mainProgram, physicsWorld(), model, Util::gameMapUtil);
+        auto* item = sceneRoot->adopt(
+            std::make_unique<scene::Item>(parked, mainProgram, physicsWorld(), model, Util::gameMapUtil));
         Util::gameMapUtil->addIdleItem(item);
         item->setHidden(true);
-        sceneRoot->addChild(item);
     }
 }
 
@@ -121,27 +135,28 @@ void placeFirstItems() {
 }
 
 void addLights() {
-    auto* sun = new scene::Light(glm::translate(identity, glm::vec3(100.0f, 100.0f, -200.0f)),
-                                 glm::vec3(1.0f, 0.9f, 0.9f) * 3.0f, 360.0f, 0.0f, glm::vec3(0.0f), *shadowPrograms);
+    auto* sun = sceneRoot->adopt(std::make_unique<scene::Light>(glm::translate(identity, glm::vec3(100.0f, 100.0f, -200.0f)),
+                                                                glm::vec3(1.0f, 0.9f, 0.9f) * 3.0f, 360.0f, 0.0f,
+                                                                glm::vec3(0.0f), *shadowPrograms));
     sun->setFrozen(true);
-    sceneRoot->addChild(sun);
-    sceneRoot->addChild(new scene::Light(identity, glm::vec3(0.2f, 0.2f, 0.2f) * 0.5f, 0.0f, 0.0f, glm::vec3(0.0f),
-                                         *shadowPrograms));
+    sceneRoot->adopt(std::make_unique<scene::Light>(identity, glm::vec3(0.2f, 0.2f, 0.2f) * 0.5f, 0.0f, 0.0f,
+                                                    glm::vec3(0.0f), *shadowPrograms));
 }
 
 void buildWorld() {
-    sceneRoot = new scene::RootObject(*shadowPrograms);
+    world->createSceneRoot(*shadowPrograms);
     addTerrain();
-    gameClock = new GameClock{200, 0.0f};
+    world->createClock();
 
     const WindowSize window = readWindowSize();
     const glm::mat4 projection = scene::makeCameraProjection(cameraAspect(window.width, window.height, playerCount));
+    PlayerCameras cameras;
     if (!demoMode) {
         for (int slot = 0; slot < playerCount; ++slot) {
-            addPlayerCamera(players[slot], projection, window);
+            cameras[slot] = makePlayerCamera(players[slot], projection, window);
         }
     }
-    sceneRoot->addChild(new scene::Skybox(identity, skyboxProgram));
+    sceneRoot->adopt(std::make_unique<scene::Skybox>(identity, skyboxProgram));
     createArena();
 
     std::mt19937 rng(worldSeed());
@@ -150,7 +165,7 @@ void buildWorld() {
         populateDemoScene();
     } else {
         for (int slot = 0; slot < playerCount; ++slot) {
-            addPlayerTank(players[slot], rng);
+            addPlayerTank(players[slot], rng, std::move(cameras[slot]));
         }
         for (int bot = 0; bot < botCount; ++bot) {
             addBotTank(bot, rng);
@@ -172,6 +187,7 @@ void setupScene() {
     // Most of the set-up's time goes into decoding the content's images: they are read in the
     // background while the programs are built and the world is put together.
     prefetchImageFiles(imageFilesIn("content"));
+    world = std::make_unique<World>();
     setupRenderResources(createPhysics);
     buildWorld();
     dropPrefetchedImageFiles();
@@ -179,14 +195,7 @@ void setupScene() {
 
 void releaseWorld() {
     releaseRenderResources();
-    delete Util::gameMapUtil;
-    Util::gameMapUtil = nullptr;
-    delete sceneRoot;
-    sceneRoot = nullptr;
-    delete gameClock;
-    gameClock = nullptr;
-    delete physics;
-    physics = nullptr;
+    world.reset();
     releaseBotTerrain();
 }
 

@@ -4,8 +4,8 @@ namespace velkor {
 // Creates the render resources and builds the whole world (or the demo scene).
 void setupScene();
 
-// Releases what setupScene made, in the order shutdown needs: programs and lists, the arena,
-// the scene tree (whose bodies leave the physics world), the clock, and the physics owner last.
+// Releases what setupScene made: the render resources, then the world (app/world.h), which
+// goes in the order shutdown needs.
 void releaseWorld();
 
 // Releases the world and builds it again for the current player count and modes, from empty

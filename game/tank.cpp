@@ -108,45 +108,37 @@ Tank::~Tank() {
 
 void Tank::buildParts(ShaderProgram* program, const std::vector<ShaderProgram*>& shadowPrograms,
                       ShaderProgram* particleUpdateProgram, ShaderProgram* particleRenderProgram) {
-    turret = new TankTurret(turretStartAngle, 1.0f, program);
-    addChild(turret);
-    barrel = new TankBarrel(program, barrelPivot());
-    turret->addChild(barrel);
+    turret = adopt(std::make_unique<TankTurret>(turretStartAngle, 1.0f, program));
+    barrel = turret->adopt(std::make_unique<TankBarrel>(program, barrelPivot()));
 
     for (int side = 0; side < 2; ++side) {
         const float z = side == 0 ? 2.0f : -2.0f;
         for (int i = 0; i < linksPerTrack; ++i) {
-            auto* link = new ChainElement(translation(-2.0f, 0.25f, z), static_cast<float>(i) / linksPerTrack, program);
-            trackLinks[side][i] = link;
-            addChild(link);
+            trackLinks[side][i] = adopt(std::make_unique<ChainElement>(
+                translation(-2.0f, 0.25f, z), static_cast<float>(i) / linksPerTrack, program));
         }
     }
 
     // The +z wheels are the last four; the -z wheels are turned over to face outwards.
     for (int i = 0; i < 4; ++i) {
-        roadWheels[4 + i] = new Wheel(program, translation(roadWheelX[i], roadWheelY, 2.0f));
-        addChild(roadWheels[4 + i]);
+        roadWheels[4 + i] = adopt(std::make_unique<Wheel>(program, translation(roadWheelX[i], roadWheelY, 2.0f)));
     }
     for (int i = 0; i < 4; ++i) {
         const glm::mat4 mirrored =
             glm::rotate(translation(roadWheelX[i], roadWheelY, -2.0f), glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
-        roadWheels[i] = new Wheel(program, mirrored);
-        addChild(roadWheels[i]);
+        roadWheels[i] = adopt(std::make_unique<Wheel>(program, mirrored));
     }
 
     const glm::vec3 headlightColor(0.25f, 0.2f, 0.125f);
     const glm::vec3 headlightDirection(1.0f, -0.2f, 0.0f);
     const float headlightZ[] = {-2.0f, 2.0f};
     for (int i = 0; i < 2; ++i) {
-        headlights[i] = new Light(translation(3.0f, 1.0f, headlightZ[i]), headlightColor, 40.0f, 0.0002f,
-                                  headlightDirection, shadowPrograms);
-        addChild(headlights[i]);
+        headlights[i] = adopt(std::make_unique<Light>(translation(3.0f, 1.0f, headlightZ[i]), headlightColor, 40.0f,
+                                                      0.0002f, headlightDirection, shadowPrograms));
     }
 
     const auto makeEffect = [&](SceneObject* parentNode, const glm::mat4& local) {
-        auto* effect = new ParticleSystem(particleUpdateProgram, particleRenderProgram, local);
-        parentNode->addChild(effect);
-        return effect;
+        return parentNode->adopt(std::make_unique<ParticleSystem>(particleUpdateProgram, particleRenderProgram, local));
     };
     const glm::mat4 muzzle = translation(4.0f, 0.0f, 0.0f);
     muzzleFlash = makeEffect(barrel, muzzle);

@@ -45,9 +45,13 @@ void SceneObject::updateWorldMatrix() {
     worldMatrix = parent != nullptr ? parent->worldMatrix * localMatrix : localMatrix;
 }
 
-void SceneObject::addChild(SceneObject* child) {
-    children.emplace_back(child);
+void SceneObject::addChild(std::unique_ptr<SceneObject> child) {
     child->parent = this;
+    children.push_back(std::move(child));
+}
+
+void SceneObject::addChild(SceneObject* child) {
+    addChild(std::unique_ptr<SceneObject>(child));
 }
 
 void SceneObject::removeChild(SceneObject* child) {

@@ -31,7 +31,15 @@ public:
     virtual void applyTextureFilters();
     virtual void updateWorldMatrix();
 
-    // Takes ownership of the child and hangs it below this node.
+    // Takes ownership of the child, hangs it below this node and returns it for use.
+    template <typename T>
+    T* adopt(std::unique_ptr<T> child) {
+        T* node = child.get();
+        addChild(std::unique_ptr<SceneObject>(std::move(child)));
+        return node;
+    }
+    void addChild(std::unique_ptr<SceneObject> child);
+    // Takes ownership of a node that was unhooked with removeChild and hangs it below this node.
     void addChild(SceneObject* child);
     // Unhooks the child (first matching entry) without deleting it; the caller owns it again.
     void removeChild(SceneObject* child);
