@@ -30,7 +30,10 @@ constexpr int ssaoSampleCount = 32;
 constexpr float ssaoRadius = 0.02f;
 constexpr int ssaoTile = 16;
 constexpr int bloomTile = 16;
-constexpr int bloomBlurTile = 32;
+// The passes that work on one viewport's part of an image: groups of 8 x 8 invocations, each
+// walking 4 x 4 texels of the region in strides. A software rasteriser pays for every group it
+// starts, so fewer, longer groups cost less than one invocation per texel.
+constexpr int regionTile = 8 * 4;
 
 struct PostProcessingResources {
     std::unique_ptr<ShaderProgram> ssao;
@@ -66,10 +69,9 @@ struct BlurStep {
 };
 
 // `rounds` times a horizontal and a vertical pass, which leave the result in `image`.
-void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format, glm::ivec2 region, int tile,
-             int rounds) {
+void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format, glm::ivec2 region, int rounds) {
     const BlurStep steps[] = {{1, image, scratch}, {2, scratch, image}, {1, image, scratch}, {2, scratch, image}};
-    const GroupCounts groups = computeGroups(windowWidth, windowHeight, tile);
+    const GroupCounts groups = groupsCovering(region, regionTile);
     program->use();
     glUniform2i(program->uniform("regionSize"), region.x, region.y);
     for (const BlurStep& step : std::span(steps).first(static_cast<std::size_t>(2 * rounds))) {
@@ -107,19 +109,20 @@ void createGlowImages() {
 }
 
 // The blurred half-size occlusion, brought to every pixel of the viewport in ssaoTexture.
-void upsampleOcclusion(const GLfloat* projection, GroupCounts groups) {
+void upsampleOcclusion(const GLfloat* projection) {
     ShaderProgram* program = resources->upsample.get();
     program->use();
     glUniform1i(program->uniform("depthTex"), 1);
     glUniformMatrix4fv(program->uniform("projection"), 1, GL_FALSE, projection);
     glBindImageTexture(0, ssaoHalfTexture, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RG32F);
     glBindImageTexture(1, ssaoTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_R32F);
+    const GroupCounts groups = groupsCovering({sceneWidth, sceneHeight}, regionTile);
     runComputePass(program, groups.x, groups.y, 1);
 }
 
 // Runs a program that reads image unit 0 and writes image unit 1, between the half-size and the
 // quarter-size glow.
-void resampleGlow(ShaderProgram* program, GLuint source, GLuint target, int tile) {
+void resampleGlow(ShaderProgram* program, GLuint source, GLuint target, glm::ivec2 written) {
     program->use();
     const glm::ivec2 half = halfRegion();
     const glm::ivec2 quarter = quarterRegion();
@@ -127,7 +130,7 @@ void resampleGlow(ShaderProgram* program, GLuint source, GLuint target, int tile
     glUniform2i(program->uniform("quarterRegion"), quarter.x, quarter.y);
     glBindImageTexture(0, source, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RGBA32F);
     glBindImageTexture(1, target, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
-    const GroupCounts groups = computeGroups(windowWidth, windowHeight, tile);
+    const GroupCounts groups = groupsCovering(written, regionTile);
     runComputePass(program, groups.x, groups.y, 1);
 }
 
@@ -208,8 +211,8 @@ void runSsaoPasses(scene::Camera* camera) {
     runComputePass(ssaoProgram, groups.x, groups.y, 1);
     // One round at half size spreads about as far on screen as the two rounds the occlusion
     // had at full size, and already cancels the rotation pattern.
-    runBlur(blurProgram, ssaoHalfTexture, ssaoBlurTexture, GL_RG32F, halfRegion(), ssaoTile, 1);
-    upsampleOcclusion(projection, groups);
+    runBlur(blurProgram, ssaoHalfTexture, ssaoBlurTexture, GL_RG32F, halfRegion(), 1);
+    upsampleOcclusion(projection);
 }
 
 void runBloomPasses() {
@@ -223,9 +226,9 @@ void runBloomPasses() {
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, bloomTile);
     runComputePass(bloomProgram, groups.x, groups.y, 1);
     const GLuint quarter = resources->bloomQuarterImage.get();
-    resampleGlow(resources->bloomDownsample.get(), bloomTexture, quarter, bloomBlurTile);
-    runBlur(blurRgbProgram, quarter, resources->bloomQuarterBlurImage.get(), GL_RGBA32F, quarterRegion(), bloomBlurTile, 2);
-    resampleGlow(resources->bloomUpsample.get(), quarter, bloomTexture, bloomTile);
+    resampleGlow(resources->bloomDownsample.get(), bloomTexture, quarter, quarterRegion());
+    runBlur(blurRgbProgram, quarter, resources->bloomQuarterBlurImage.get(), GL_RGBA32F, quarterRegion(), 2);
+    resampleGlow(resources->bloomUpsample.get(), quarter, bloomTexture, halfRegion());
 }
 
 void clearBloomTexture() {

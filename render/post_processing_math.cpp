@@ -27,4 +27,9 @@ GroupCounts computeGroups(int width, int height, int tile) {
     return {std::max(width, 0) / tile, std::max(height, 0) / tile};
 }
 
+GroupCounts groupsCovering(glm::ivec2 region, int localSize) {
+    const auto cover = [localSize](int length) { return (std::max(length, 0) + localSize - 1) / localSize; };
+    return {cover(region.x), cover(region.y)};
+}
+
 }  // namespace velkor

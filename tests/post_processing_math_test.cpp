@@ -29,6 +29,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, DispatchGroups,
                                            // A minimised window dispatches nothing.
                                            GroupCase{0, 0, 16, 0, 0}, GroupCase{15, 31, 32, 0, 0}));
 
+// A viewport's part of an image is covered by as few groups as reach its last row and column.
+TEST(DispatchGroups, CoverARegionWithTheFewestGroups) {
+    const struct {
+        glm::ivec2 region;
+        int groupsX;
+        int groupsY;
+    } cases[] = {{{512, 384}, 64, 48}, {{513, 1}, 65, 1}, {{7, 8}, 1, 1}, {{0, 100}, 0, 13}, {{-5, 0}, 0, 0}};
+    for (const auto& c : cases) {
+        const velkor::GroupCounts groups = velkor::groupsCovering(c.region, 8);
+        EXPECT_EQ(groups.x, c.groupsX) << c.region.x;
+        EXPECT_EQ(groups.y, c.groupsY) << c.region.y;
+    }
+}
+
 TEST(SsaoKernel, IsTheSameOnEveryRun) {
     const auto first = velkor::makeSsaoKernel();
     const auto second = velkor::makeSsaoKernel();
