@@ -28,12 +28,12 @@ const scene::BotTerrain* botTerrain() {
 
 }  // namespace
 
-std::optional<std::string> botCountError(int players, int bots) {
-    if (players + bots <= maxPlayers) {
+std::optional<std::string> botCountError(int humans, int bots) {
+    if (humans + bots <= maxPlayers) {
         return std::nullopt;
     }
-    return "Error: --bots " + std::to_string(bots) + ": with " + std::to_string(players) +
-           (players == 1 ? " player" : " players") + " at most " + std::to_string(maxPlayers - players) +
+    return "Error: --bots " + std::to_string(bots) + ": with " + std::to_string(humans) +
+           (humans == 1 ? " player" : " players") + " at most " + std::to_string(maxPlayers - humans) +
            " computer tanks fit (players plus bots at most " + std::to_string(maxPlayers) + ").";
 }
 

@@ -20,7 +20,7 @@ class BotTank;
 }
 
 // The error line for too many tanks (players and bots together at most four); none when fine.
-std::optional<std::string> botCountError(int players, int bots);
+std::optional<std::string> botCountError(int humans, int bots);
 
 // The console name of bot `index` (0 is "Bot 1").
 std::string botCallSign(int index);

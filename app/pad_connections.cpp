@@ -32,9 +32,9 @@ void stopTank(int slot) {
 
 }  // namespace
 
-PadChange padChange(int joystick, bool connected, bool gamepadMode, int playerCount) {
+PadChange padChange(int joystick, bool connected, bool padsPlay, int playing) {
     PadChange change;
-    const bool playersPad = gamepadMode && joystick >= 0 && joystick < playerCount;
+    const bool playersPad = padsPlay && joystick >= 0 && joystick < playing;
     if (playersPad) {
         change.line = playerName(joystick) + (connected ? " has their gamepad back" : " lost their gamepad");
         if (!connected) {
@@ -42,7 +42,7 @@ PadChange padChange(int joystick, bool connected, bool gamepadMode, int playerCo
         }
         return change;
     }
-    // Only the first four joysticks can be players.
+    // Only the first four joysticks can be playing.
     if (joystick < 0 || joystick >= maxPlayers) {
         change.line = padName(joystick) + (connected ? " connected (only gamepads 1-4 play)" : " disconnected");
         return change;

@@ -15,8 +15,9 @@ struct PadChange {
     std::string line;
 };
 
-// What joystick `joystick` (0-based) coming or going means for the running game.
-PadChange padChange(int joystick, bool connected, bool gamepadMode, int playerCount);
+// What joystick `joystick` (0-based) coming or going means for the running game, in which
+// `playing` players play, with gamepads when `padsPlay`.
+PadChange padChange(int joystick, bool connected, bool padsPlay, int playing);
 
 // GLFW's joystick connection callback: prints the line and stops a tank whose pad went.
 void onJoystickConnection(int joystick, int event);

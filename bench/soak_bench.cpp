@@ -216,8 +216,8 @@ void collectGlErrors(Tally& tally) {
 }
 
 struct Soak {
-    Soak(const Options& options, velkor::audio::OpenAlSoundEngine* engine)
-        : options(options), engine(engine), tanks(tanksInScene()), wasDead(tanks.size(), false) {}
+    Soak(const Options& settings, velkor::audio::OpenAlSoundEngine* soundOutput)
+        : options(settings), engine(soundOutput), tanks(tanksInScene()), wasDead(tanks.size(), false) {}
 
     Options options;
     velkor::audio::OpenAlSoundEngine* engine;

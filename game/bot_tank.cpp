@@ -21,13 +21,14 @@ glm::vec3 toGlm(const btVector3& v) {
 
 }  // namespace
 
-BotTank::BotTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* world, const std::string& chassisModelPath,
-                 PlayerState* player, std::string callSign, BotBrain brain, const BotTerrain* terrain)
-    : Tank(spawnTransform, mainProgram, sharedShadowPrograms(), particleUpdateProgram, particleRenderProgram, world,
-           chassisModelPath, player),
-      callSign(std::move(callSign)),
-      brain(std::move(brain)),
-      terrain(terrain) {}
+BotTank::BotTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* physicsWorld,
+                 const std::string& chassisModelPath, PlayerState* owner, std::string sign, BotBrain botBrain,
+                 const BotTerrain* ground)
+    : Tank(spawnTransform, mainProgram, sharedShadowPrograms(), particleUpdateProgram, particleRenderProgram,
+           physicsWorld, chassisModelPath, owner),
+      callSign(std::move(sign)),
+      brain(std::move(botBrain)),
+      terrain(ground) {}
 
 void BotTank::update(float dt) {
     if (dead) {

@@ -4,8 +4,8 @@
 
 namespace velkor::scene {
 
-ChainElement::ChainElement(const glm::mat4& localMatrix, float phase, ShaderProgram* program)
-    : Object(program, "content/chain.obj", localMatrix), phase(phase), baseMatrix(localMatrix) {
+ChainElement::ChainElement(const glm::mat4& placement, float startPhase, ShaderProgram* shader)
+    : Object(shader, "content/chain.obj", placement), phase(startPhase), baseMatrix(placement) {
     batched = true;
 }
 

@@ -21,13 +21,13 @@ const glm::vec3 idlePosition(-100.0f, -100.0f, -100.0f);
 
 }  // namespace
 
-Item::Item(const glm::mat4& localMatrix, ShaderProgram* program, btDiscreteDynamicsWorld* world,
-           const std::string& modelPath, Util::GameMapUtil* mapUtil)
-    : Object(program, modelPath, localMatrix, itemShininess),
-      world(world),
-      kind(itemKindForModel(modelPath)),
+Item::Item(const glm::mat4& placement, ShaderProgram* shader, btDiscreteDynamicsWorld* physicsWorld,
+           const std::string& model, Util::GameMapUtil* arena)
+    : Object(shader, model, placement, itemShininess),
+      world(physicsWorld),
+      kind(itemKindForModel(model)),
       shape(std::make_unique<btSphereShape>(sensorRadius)),
-      mapUtil(mapUtil) {
+      mapUtil(arena) {
     name = "Item";
     batched = true;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get(), btVector3(0.0f, 0.0f, 0.0f));
@@ -36,7 +36,7 @@ Item::Item(const glm::mat4& localMatrix, ShaderProgram* program, btDiscreteDynam
     body->setUserPointer(static_cast<SceneObject*>(this));
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    world->addRigidBody(body.get());
+    physicsWorld->addRigidBody(body.get());
     gContactProcessedCallback = onContactProcessed;
 }
 

@@ -15,12 +15,12 @@ constexpr float aimRange = 400.0f;
 
 }  // namespace
 
-PlayerTank::PlayerTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* world,
-                       const std::string& chassisModelPath, PlayerState* player)
-    : Tank(spawnTransform, mainProgram, sharedShadowPrograms(), particleUpdateProgram, particleRenderProgram, world,
-           chassisModelPath, player) {
+PlayerTank::PlayerTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* physicsWorld,
+                       const std::string& chassisModelPath, PlayerState* owner)
+    : Tank(spawnTransform, mainProgram, sharedShadowPrograms(), particleUpdateProgram, particleRenderProgram,
+           physicsWorld, chassisModelPath, owner) {
     // A nudge makes the camera settle its orbit before the first frame.
-    if (auto* camera = dynamic_cast<ThirdPersonCam*>(player != nullptr ? player->camera : nullptr)) {
+    if (auto* camera = dynamic_cast<ThirdPersonCam*>(owner != nullptr ? owner->camera : nullptr)) {
         camera->addYaw(0.001f);
         camera->addPitch(0.001f);
     }

@@ -16,13 +16,13 @@ const std::vector<RemoteCommand>& checkedScript(const std::vector<RemoteCommand>
 
 }  // namespace
 
-RemoteControlledTank::RemoteControlledTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* world,
-                                           const std::string& chassisModelPath, PlayerState* player,
-                                           GameClock* clock, const std::vector<RemoteCommand>& commands)
-    : Tank(spawnTransform, mainProgram, sharedShadowPrograms(), particleUpdateProgram, particleRenderProgram, world,
-           chassisModelPath, player),
-      clock(clock) {
-    const auto& script = checkedScript(commands);
+RemoteControlledTank::RemoteControlledTank(const glm::mat4& spawnTransform, btDiscreteDynamicsWorld* physicsWorld,
+                                           const std::string& chassisModelPath, PlayerState* owner,
+                                           GameClock* sharedClock, const std::vector<RemoteCommand>& commandList)
+    : Tank(spawnTransform, mainProgram, sharedShadowPrograms(), particleUpdateProgram, particleRenderProgram,
+           physicsWorld, chassisModelPath, owner),
+      clock(sharedClock) {
+    const auto& script = checkedScript(commandList);
     this->commands.assign(script.begin(), script.end());
     name = "RCTank";
 }

@@ -85,13 +85,13 @@ std::vector<ShaderProgram*> sharedShadowPrograms() {
     return velkor::shadowPrograms != nullptr ? *velkor::shadowPrograms : std::vector<ShaderProgram*>{};
 }
 
-Tank::Tank(const glm::mat4& spawnTransform, ShaderProgram* program, std::vector<ShaderProgram*> shadowPrograms,
+Tank::Tank(const glm::mat4& spawnTransform, ShaderProgram* shader, std::vector<ShaderProgram*> shadowPrograms,
            ShaderProgram* particleUpdateProgram, ShaderProgram* particleRenderProgram,
-           btDiscreteDynamicsWorld* world, const std::string& chassisModelPath, PlayerState* player)
-    : Object(program, chassisModelPath, spawnTransform), player(player), world(world) {
+           btDiscreteDynamicsWorld* physicsWorld, const std::string& chassisModelPath, PlayerState* owner)
+    : Object(shader, chassisModelPath, spawnTransform), player(owner), world(physicsWorld) {
     worldMatrix = spawnTransform;
     name = "Tank";
-    buildParts(program, shadowPrograms, particleUpdateProgram, particleRenderProgram);
+    buildParts(shader, shadowPrograms, particleUpdateProgram, particleRenderProgram);
     buildBody();
     buildVehicle();
 }
@@ -106,27 +106,27 @@ Tank::~Tank() {
     // Object part deletes the children.
 }
 
-void Tank::buildParts(ShaderProgram* program, const std::vector<ShaderProgram*>& shadowPrograms,
+void Tank::buildParts(ShaderProgram* shader, const std::vector<ShaderProgram*>& depthPrograms,
                       ShaderProgram* particleUpdateProgram, ShaderProgram* particleRenderProgram) {
-    turret = adopt(std::make_unique<TankTurret>(turretStartAngle, 1.0f, program));
-    barrel = turret->adopt(std::make_unique<TankBarrel>(program, barrelPivot()));
+    turret = adopt(std::make_unique<TankTurret>(turretStartAngle, 1.0f, shader));
+    barrel = turret->adopt(std::make_unique<TankBarrel>(shader, barrelPivot()));
 
     for (int side = 0; side < 2; ++side) {
         const float z = side == 0 ? 2.0f : -2.0f;
         for (int i = 0; i < linksPerTrack; ++i) {
             trackLinks[side][i] = adopt(std::make_unique<ChainElement>(
-                translation(-2.0f, 0.25f, z), static_cast<float>(i) / linksPerTrack, program));
+                translation(-2.0f, 0.25f, z), static_cast<float>(i) / linksPerTrack, shader));
         }
     }
 
     // The +z wheels are the last four; the -z wheels are turned over to face outwards.
     for (int i = 0; i < 4; ++i) {
-        roadWheels[4 + i] = adopt(std::make_unique<Wheel>(program, translation(roadWheelX[i], roadWheelY, 2.0f)));
+        roadWheels[4 + i] = adopt(std::make_unique<Wheel>(shader, translation(roadWheelX[i], roadWheelY, 2.0f)));
     }
     for (int i = 0; i < 4; ++i) {
         const glm::mat4 mirrored =
             glm::rotate(translation(roadWheelX[i], roadWheelY, -2.0f), glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
-        roadWheels[i] = adopt(std::make_unique<Wheel>(program, mirrored));
+        roadWheels[i] = adopt(std::make_unique<Wheel>(shader, mirrored));
     }
 
     const glm::vec3 headlightColor(0.25f, 0.2f, 0.125f);
@@ -134,7 +134,7 @@ void Tank::buildParts(ShaderProgram* program, const std::vector<ShaderProgram*>&
     const float headlightZ[] = {-2.0f, 2.0f};
     for (int i = 0; i < 2; ++i) {
         headlights[i] = adopt(std::make_unique<Light>(translation(3.0f, 1.0f, headlightZ[i]), headlightColor, 40.0f,
-                                                      0.0002f, headlightDirection, shadowPrograms));
+                                                      0.0002f, headlightDirection, depthPrograms));
     }
 
     const auto makeEffect = [&](SceneObject* parentNode, const glm::mat4& local) {
@@ -371,9 +371,9 @@ void Tank::scoreKill() {
 }
 
 void Tank::applyScoreChange(const ScoreChange& change) {
-    const auto setDigitHidden = [this](int digit, bool hidden) {
+    const auto setDigitHidden = [this](int digit, bool hide) {
         if (digit >= 0 && digit < scoreDigitCount && player->scoreDigits[digit] != nullptr) {
-            player->scoreDigits[digit]->setHidden(hidden);
+            player->scoreDigits[digit]->setHidden(hide);
         }
     };
     setDigitHidden(change.hideDigit, true);

@@ -7,8 +7,8 @@
 
 namespace velkor::scene {
 
-TankBarrel::TankBarrel(ShaderProgram* program, const glm::mat4& localMatrix)
-    : Object(program, "content/tank_gun.obj", localMatrix) {}
+TankBarrel::TankBarrel(ShaderProgram* shader, const glm::mat4& placement)
+    : Object(shader, "content/tank_gun.obj", placement) {}
 
 void TankBarrel::update(float dt) {
     if (flying) {

@@ -15,11 +15,11 @@ glm::mat4 headingMatrix(float angle) {
 
 }  // namespace
 
-TankTurret::TankTurret(float initialAngle, float turnRate, ShaderProgram* program)
-    : Object(program, "content/tank_turret.obj", headingMatrix(initialAngle)),
+TankTurret::TankTurret(float initialAngle, float rate, ShaderProgram* shader)
+    : Object(shader, "content/tank_turret.obj", headingMatrix(initialAngle)),
       targetAngle(initialAngle),
       currentAngle(initialAngle),
-      turnRate(turnRate) {}
+      turnRate(rate) {}
 
 void TankTurret::update(float dt) {
     if (flying) {

@@ -5,8 +5,8 @@
 
 namespace velkor::scene {
 
-Wheel::Wheel(ShaderProgram* program, const glm::mat4& localMatrix)
-    : Object(program, "content/wheel.obj", localMatrix) {
+Wheel::Wheel(ShaderProgram* shader, const glm::mat4& placement)
+    : Object(shader, "content/wheel.obj", placement) {
     batched = true;
 }
 

@@ -5,10 +5,10 @@
 
 namespace velkor::scene {
 
-Light::Light(const glm::mat4& localMatrix, glm::vec3 color, float coneAngle, float attenuation,
-             glm::vec3 direction, std::vector<ShaderProgram*> programs)
-    : SceneObject(localMatrix), programs(std::move(programs)), baseDirection(direction) {
-    record.position = glm::vec3(localMatrix[3]);
+Light::Light(const glm::mat4& placement, glm::vec3 color, float coneAngle, float attenuation,
+             glm::vec3 direction, std::vector<ShaderProgram*> shaders)
+    : SceneObject(placement), programs(std::move(shaders)), baseDirection(direction) {
+    record.position = glm::vec3(placement[3]);
     record.color = color;
     record.attenuation = attenuation;
     record.coneAngle = coneAngle;

@@ -43,8 +43,8 @@ glm::vec3 normalizedOrZero(glm::vec3 v) { return glm::length(v) > 0.0f ? glm::no
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(ShaderProgram* updateProgram, ShaderProgram* renderProgram, const glm::mat4& localMatrix)
-    : SceneObject(localMatrix), updateProgram(updateProgram), renderProgram(renderProgram) {
+ParticleSystem::ParticleSystem(ShaderProgram* updateShader, ShaderProgram* renderShader, const glm::mat4& placement)
+    : SceneObject(placement), updateProgram(updateShader), renderProgram(renderShader) {
     // 32-bit pixels declared as RGBA: red and blue arrive exchanged, which the shaders ignore
     // (they take only the sprite's shape, from its alpha and brightness).
     texture_ = loadTexture(particleImagePath, GL_RGBA, GL_RGBA);

@@ -46,14 +46,13 @@ void deleteShader(GLuint& shader) {
 }  // namespace
 
 ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath,
-                             const std::string& geometryPath, const char* const* feedbackVaryings,
-                             int feedbackVaryingCount)
+                             const std::string& geometryPath, const char* const* varyings, int varyingCount)
     : lightManager(std::make_unique<LightManager>()),
       hasVertexShader(true),
       hasGeometryShader(!geometryPath.empty()),
       hasFragmentShader(!fragmentPath.empty()),
-      feedbackVaryings(feedbackVaryings),
-      feedbackVaryingCount(feedbackVaryingCount) {
+      feedbackVaryings(varyings),
+      feedbackVaryingCount(varyingCount) {
     program_ = gl::Program(glCreateProgram());
     if (!program_) {
         fatalExit(FatalStream::Error, "ERROR: Could not create Shader-Program.");

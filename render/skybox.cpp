@@ -109,9 +109,9 @@ const std::array<float, 108>& skyCubeVertices() {
     return vertices;
 }
 
-Skybox::Skybox(const glm::mat4& localMatrix, ShaderProgram* program)
-    : SceneObject(localMatrix),
-      program(program),
+Skybox::Skybox(const glm::mat4& placement, ShaderProgram* shader)
+    : SceneObject(placement),
+      program(shader),
       vertexBuffer_(createCubeBuffer()),
       cubeMap_(createCubeMap()) {
     vertexArray_ = createCubeArray(vertexBuffer_);

@@ -33,9 +33,9 @@ gl::Texture loadTexture(const std::string& imagePath) {
 
 }  // namespace
 
-UIObject::UIObject(const glm::mat4& localMatrix, ShaderProgram* program, Camera** cameraSlot,
+UIObject::UIObject(const glm::mat4& placement, ShaderProgram* shader, Camera** slot,
                    const std::string& imagePath, float width, float height, float centerX, float centerY)
-    : SceneObject(localMatrix), cameraSlot(cameraSlot), program(program) {
+    : SceneObject(placement), cameraSlot(slot), program(shader) {
     texture_ = loadTexture(imagePath);
     const float left = centerX - width / 2.0f;
     const float right = centerX + width / 2.0f;
@@ -86,8 +86,8 @@ void UIObject::draw(ShaderProgram* drawingProgram, Camera* camera) {
     drawChildren(drawingProgram, camera);
 }
 
-Crosshair::Crosshair(const glm::mat4& localMatrix, ShaderProgram* program, Camera** cameraSlot)
-    : UIObject(localMatrix, program, cameraSlot, "content/crosshair.png", 0.05f, 0.05f, 0.0f, 0.0f) {}
+Crosshair::Crosshair(const glm::mat4& placement, ShaderProgram* shader, Camera** slot)
+    : UIObject(placement, shader, slot, "content/crosshair.png", 0.05f, 0.05f, 0.0f, 0.0f) {}
 
 Crosshair::~Crosshair() = default;
 

@@ -8,8 +8,8 @@
 
 namespace velkor::scene {
 
-Camera::Camera(const glm::mat4& localMatrix, const glm::mat4& projection, std::vector<ShaderProgram*> programs)
-    : SceneObject(localMatrix), programs(std::move(programs)), projection(projection) {}
+Camera::Camera(const glm::mat4& placement, const glm::mat4& projectionMatrix, std::vector<ShaderProgram*> shaders)
+    : SceneObject(placement), programs(std::move(shaders)), projection(projectionMatrix) {}
 
 void Camera::setProjection(const glm::mat4& matrix) { projection = matrix; }
 
@@ -18,13 +18,13 @@ glm::mat4 makeCameraProjection(float aspect) {
     return glm::perspective(-80.0f, aspect, 0.5f, 500.0f);
 }
 
-ThirdPersonCam::ThirdPersonCam(const glm::mat4& projection, float pitch, glm::vec3 targetOffset,
-                               std::vector<ShaderProgram*> programs, float distance, float yaw)
-    : Camera(glm::mat4(1.0f), projection, std::move(programs)),
-      distance(limitOrbitDistance(distance)),
-      yaw(yaw),
-      pitch(limitOrbitPitch(pitch)),
-      targetOffset(targetOffset) {}
+ThirdPersonCam::ThirdPersonCam(const glm::mat4& projectionMatrix, float startPitch, glm::vec3 offset,
+                               std::vector<ShaderProgram*> shaders, float startDistance, float startYaw)
+    : Camera(glm::mat4(1.0f), projectionMatrix, std::move(shaders)),
+      distance(limitOrbitDistance(startDistance)),
+      yaw(startYaw),
+      pitch(limitOrbitPitch(startPitch)),
+      targetOffset(offset) {}
 
 void ThirdPersonCam::update(float dt) {
     glm::mat4 orbit = glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -68,12 +68,12 @@ void ThirdPersonCam::addYaw(float delta) { yaw = wrapOrbitYaw(yaw + delta); }
 
 void ThirdPersonCam::addPitch(float delta) { pitch = limitOrbitPitch(pitch + delta); }
 
-RemoteControlledCam::RemoteControlledCam(const glm::mat4& projection, float pitch, glm::vec3 targetOffset,
-                                         std::vector<ShaderProgram*> programs, float distance, float yaw,
-                                         GameClock* clock, std::vector<CameraCommand> commands)
-    : ThirdPersonCam(projection, pitch, targetOffset, std::move(programs), distance, yaw),
-      clock(clock),
-      commands(commands.begin(), commands.end()) {}
+RemoteControlledCam::RemoteControlledCam(const glm::mat4& projectionMatrix, float startPitch, glm::vec3 offset,
+                                         std::vector<ShaderProgram*> shaders, float startDistance, float startYaw,
+                                         GameClock* sharedClock, std::vector<CameraCommand> commandList)
+    : ThirdPersonCam(projectionMatrix, startPitch, offset, std::move(shaders), startDistance, startYaw),
+      clock(sharedClock),
+      commands(commandList.begin(), commandList.end()) {}
 
 void RemoteControlledCam::update(float dt) {
     if (clock != nullptr) {

@@ -78,18 +78,19 @@ HeightSamples loadHeightSamplesOrExit(const std::string& path) {
     return std::move(*samples);
 }
 
-Heightmap::Heightmap(const glm::mat4& localMatrix, ShaderProgram* program, const std::string& heightImagePath,
-                     float textureRepeat, float sizeX, float maxHeight, float sizeZ, btDiscreteDynamicsWorld* world)
-    : Heightmap(localMatrix, program, loadHeightSamplesOrExit(heightImagePath),
-                TerrainSize{textureRepeat, sizeX, maxHeight, sizeZ}, world) {}
+Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const std::string& heightImagePath,
+                     float textureRepeat, float sizeX, float maxHeight, float sizeZ,
+                     btDiscreteDynamicsWorld* physicsWorld)
+    : Heightmap(placement, shader, loadHeightSamplesOrExit(heightImagePath),
+                TerrainSize{textureRepeat, sizeX, maxHeight, sizeZ}, physicsWorld) {}
 
-Heightmap::Heightmap(const glm::mat4& localMatrix, ShaderProgram* program, const HeightSamples& heights,
-                     const TerrainSize& size, btDiscreteDynamicsWorld* world)
-    : SceneObject(localMatrix), program(program), world(world) {
+Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const HeightSamples& heights,
+                     const TerrainSize& size, btDiscreteDynamicsWorld* physicsWorld)
+    : SceneObject(placement), program(shader), world(physicsWorld) {
     loadTextures();
     const TerrainGrid grid = buildTerrainGrid(heights, size);
     // The body reads its place from this terrain (its motion state) once, here.
-    collision_ = std::make_unique<TerrainCollision>(grid.positions, grid.indices, this, this, world);
+    collision_ = std::make_unique<TerrainCollision>(grid.positions, grid.indices, this, this, physicsWorld);
     uploadMesh(grid, heights.width, heights.height);
 }
 

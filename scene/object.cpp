@@ -24,13 +24,13 @@ constexpr float smallestDrawnPixels = 1.0f;
 
 }  // namespace
 
-Object::Object(ShaderProgram* program, const std::string& modelPath, const glm::mat4& localMatrix)
-    : Object(program, modelPath, localMatrix, 0.1f) {}
+Object::Object(ShaderProgram* shader, const std::string& model, const glm::mat4& placement)
+    : Object(shader, model, placement, 0.1f) {}
 
-Object::Object(ShaderProgram* program, const std::string& modelPath, const glm::mat4& localMatrix,
-               float shininess)
-    : SceneObject(localMatrix), modelPath(modelPath), program(program), shininess(shininess) {
-    loadModel(modelPath);
+Object::Object(ShaderProgram* shader, const std::string& model, const glm::mat4& placement,
+               float surfaceShininess)
+    : SceneObject(placement), modelPath(model), program(shader), shininess(surfaceShininess) {
+    loadModel(model);
 }
 
 Object::~Object() = default;

@@ -12,7 +12,7 @@
 
 namespace velkor::scene {
 
-SceneObject::SceneObject(const glm::mat4& localMatrix) : localMatrix(localMatrix), worldMatrix(localMatrix) {}
+SceneObject::SceneObject(const glm::mat4& placement) : localMatrix(placement), worldMatrix(placement) {}
 
 SceneObject::~SceneObject() {
     // Children go in list order; each takes its own subtree with it.
@@ -86,9 +86,9 @@ void SceneObject::drawChildren(ShaderProgram* program, Camera* camera) {
     }
 }
 
-RootObject::RootObject(std::vector<ShaderProgram*> shadowPrograms)
+RootObject::RootObject(std::vector<ShaderProgram*> depthPrograms)
     : SceneObject(glm::mat4(1.0f)),
-      shadowPrograms(std::move(shadowPrograms)),
+      shadowPrograms(std::move(depthPrograms)),
       instances_(std::make_unique<InstanceStorage>()) {}
 
 RootObject::~RootObject() = default;

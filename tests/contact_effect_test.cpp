@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"ItemOnItem", "Item", "Item", 0, ContactEffect::None},
                       ContactCase{"NamesCompareWhole", "Tanks", "Item", 0, ContactEffect::None},
                       ContactCase{"NamesArePrefixFree", "Tank", "Item2", 0, ContactEffect::None}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(ContactRules, CrashVolumeIsTheImpulseOverAHundred) {
     EXPECT_FLOAT_EQ(velkor::scene::crashVolume(50.0f), 0.5f);

@@ -153,8 +153,8 @@ TEST_P(ContentModel, LoadsWithTexturedMaterialsAndFiniteTangents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, ContentModel, ::testing::ValuesIn(modelCases),
-                         [](const ::testing::TestParamInfo<ModelCase>& info) {
-                             const std::string name = info.param.file;
+                         [](const ::testing::TestParamInfo<ModelCase>& testCase) {
+                             const std::string name = testCase.param.file;
                              return name.substr(0, name.find('.'));
                          });
 

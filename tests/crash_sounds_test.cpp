@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"AQuietStepInBetweenChangesNothing",
                   {{{{a, b, 50}}, 0.1f, {50}}, {{}, 0.1f, {}}, {{{a, b, 50}}, 0.05f, {}}, {{{a, b, 30}}, 0.2f, {30}}}},
         CrashCase{"ALongFrameEndsTheQuietTime", {{{{a, b, 50}}, frame, {50}}, {{{a, b, 20}}, 0.5f, {20}}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 // A second of steady pressing at sixty steps a second is heard a few times, not every step.
 TEST(CrashSounds, ASecondOfPressingIsHeardAtMostOncePerQuietTime) {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{100, 0, 100}, {-100, 0, 100}, {100, 0, -100}, {-100, 0, -100}},
                   {{90, 0, 90}, {-90, 0, 80}},
                   2}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(GameMapUtil, FarthestSpawnPointLeavesTheMatrixAloneWithoutSpawnPoints) {
     GameMapUtil map;

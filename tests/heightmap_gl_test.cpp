@@ -19,13 +19,13 @@ namespace {
 
 // A falling body with its own shape and motion state, taken out of the world at the end.
 struct FallingBody {
-    FallingBody(btDiscreteDynamicsWorld* world, std::unique_ptr<btCollisionShape> bodyShape, btVector3 start)
-        : world(world), shape(std::move(bodyShape)) {
+    FallingBody(btDiscreteDynamicsWorld* physicsWorld, std::unique_ptr<btCollisionShape> bodyShape, btVector3 start)
+        : world(physicsWorld), shape(std::move(bodyShape)) {
         btVector3 inertia(0, 0, 0);
         shape->calculateLocalInertia(1.0f, inertia);
         motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), start));
         body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, motion.get(), shape.get(), inertia));
-        world->addRigidBody(body.get());
+        physicsWorld->addRigidBody(body.get());
     }
     ~FallingBody() { world->removeRigidBody(body.get()); }
 

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      0.0, 0.6},
                       // Negative: structure turned upside down.
                       SimilarityCase{"inverted", [](int x, int y) { return 255 - scene(x, y); }, -1.0, 0.0}),
-    [](const ::testing::TestParamInfo<SimilarityCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SimilarityCase>& testCase) { return testCase.param.name; });
 
 TEST(Similarity, PicturesThatCannotBeComparedScoreZero) {
     const GrayImage picture = makeImage(64, 48, scene);

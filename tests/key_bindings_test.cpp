@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {GLFW_KEY_S, keyRepeat, 30, 0},
                        {GLFW_KEY_D, keyRepeat, 30, 0},
                        {GLFW_KEY_W, keyRepeat, 30, 0}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 struct CommandCase {
     const char* name;
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   KeyCommand::None},
                       CommandCase{"PausedKeepsFKeys", pausedKeyboardMatch, GLFW_KEY_F3, keyPress,
                                   KeyCommand::Switch}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(KindKeys, SelectScissorsRockPaperDuck) {
     using velkor::kindForKey;

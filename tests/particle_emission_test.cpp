@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BurstCase{"MuzzleFlash", 0.15f, {0.001f, 0.3f, 0.2f}, 1.0f / 60.0f, 0.65f},
                       BurstCase{"MuzzleSmoke", 0.3f, {0.01f, 5.0f, 10.0f}, 1.0f / 60.0f, 15.3f},
                       BurstCase{"ExplosionAtThirtyFps", 0.15f, {0.02f, 0.5f, 1.0f}, 1.0f / 30.0f, 1.65f}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(UpdatePass, AtMostOneGenerationStepAPassWhenTheIntervalIsShorterThanAFrame) {
     // The muzzle flash: 0.001 s interval, 16 ms frames, 0.15 s of emission.

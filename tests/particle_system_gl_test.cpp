@@ -93,10 +93,10 @@ protected:
         return system;
     }
 
-    void frameOf(ParticleSystem& system, Camera& camera, float dt = frame) {
+    void frameOf(ParticleSystem& system, Camera& viewer, float dt = frame) {
         system.update(dt);
         renderProgram->use();
-        system.draw(renderProgram.get(), &camera);
+        system.draw(renderProgram.get(), &viewer);
     }
 
     // Runs 60 frames a second until the system switches itself off.

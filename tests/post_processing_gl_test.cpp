@@ -55,9 +55,9 @@ protected:
     }
 
     std::vector<float> readOcclusion() const {
-        int width = 0;
-        int height = 0;
-        return pipeline->readTexture(ssaoTexture, GL_RED, 1, width, height);
+        int imageWidth = 0;
+        int imageHeight = 0;
+        return pipeline->readTexture(ssaoTexture, GL_RED, 1, imageWidth, imageHeight);
     }
 
     static float at(const std::vector<float>& image, int width, glm::ivec2 texel) {
@@ -121,16 +121,16 @@ TEST_F(PostProcessingGl, BloomSpreadsTheGlowMask) {
     addMesh(FlatMesh::wall({-100, -100}, {100, 100}, -20.0f), glm::vec4(0.2f, 0.2f, 0.2f, 0.0f));
     renderSettings.bloom = true;
     render();
-    int width = 0;
-    int height = 0;
-    const std::vector<float> bloom = pipeline->readTexture(bloomTexture, GL_RED, 1, width, height);
+    int bloomWidth = 0;
+    int bloomHeight = 0;
+    const std::vector<float> bloom = pipeline->readTexture(bloomTexture, GL_RED, 1, bloomWidth, bloomHeight);
     const glm::ivec2 centre = pixelOf(*camera, {0.0f, 0.0f, -10.0f}) / 2;
-    const float middle = at(bloom, width, centre);
-    const float aside = at(bloom, width, centre + glm::ivec2(8, 0));
+    const float middle = at(bloom, bloomWidth, centre);
+    const float aside = at(bloom, bloomWidth, centre + glm::ivec2(8, 0));
     EXPECT_GT(middle, 0.3f);
     EXPECT_GT(aside, 0.01f);
     EXPECT_LT(aside, middle);
-    EXPECT_EQ(at(bloom, width, {1, 1}), 0.0f);
+    EXPECT_EQ(at(bloom, bloomWidth, {1, 1}), 0.0f);
 }
 
 // After the window grew past its start-up size, the occlusion and glow images have grown with

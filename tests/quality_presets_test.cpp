@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {GLFW_KEY_F6, GLFW_KEY_F7, GLFW_KEY_F9, GLFW_KEY_F11, GLFW_KEY_F12}},
         KeysCase{"OnlyNormalMapsDiffer", afterWorldSetup(), QualityPreset{true, false, true, true, true, 1.0f},
                  {GLFW_KEY_F7}}),
-    [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeysCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(QualityPresets, TheScaleAskedForWinsOverTheLevels) {
     const QualityPreset low = qualityPreset(QualityLevel::Low);

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"HigherTargetStepsDown", 0.75f, 20.0, 60, 0.7f},
                       StepCase{"ScaleBelowTheRangeIsBroughtIn", 0.25f, 40.0, 30, 0.5f},
                       StepCase{"StepsStayOnTheGrid", 0.55f, 90.0, 30, 0.5f}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StepCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(ScaleController, DecidesOnlyOnceAWindowIsFull) {
     ScaleController controller;

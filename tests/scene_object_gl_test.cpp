@@ -49,11 +49,11 @@ private:
 
 // a (b (d), c)
 struct ProbeTree {
-    explicit ProbeTree(std::vector<std::string>& log) : log(log) {
-        a = new Probe("a", log);
-        b = new Probe("b", log);
-        c = new Probe("c", log);
-        d = new Probe("d", log);
+    explicit ProbeTree(std::vector<std::string>& entries) : log(entries) {
+        a = new Probe("a", entries);
+        b = new Probe("b", entries);
+        c = new Probe("c", entries);
+        d = new Probe("d", entries);
         root.addChild(a);
         a->addChild(b);
         a->addChild(c);

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return nullptr;
                     },
                     true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SoundEngine, PlaybackSpeedRaisesThePitch) {
     const std::string tone = toneFile("long_tone.ogg", Tone{1.0, 440.0, 0.5, 1, 44100});
@@ -276,7 +276,7 @@ TEST_P(UnplayableFile, GivesASilentUsableHandle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnplayableFile, ::testing::Values("missing.ogg", "text.ogg", "empty.ogg"),
-                         [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
+                         [](const auto& testCase) { return testCase.param.substr(0, testCase.param.find('.')); });
 
 TEST(SoundEngine, HandlesStaySafeAfterTheEngineIsDropped) {
     auto* engine = OpenAlSoundEngine::create().release();

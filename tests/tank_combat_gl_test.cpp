@@ -164,7 +164,7 @@ TEST_P(ShotThroughAnItem, ReachesTheTankBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ShotThroughAnItem, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Taken" : "Shown"; });
+                         [](const auto& testCase) { return testCase.param ? "Taken" : "Shown"; });
 
 TEST_F(TankCombat, RequestsDuringTheReloadAreDropped) {
     fire();

@@ -13,9 +13,9 @@
 
 namespace velkor::test {
 
-FixedCamera::FixedCamera(glm::vec3 eye, glm::vec3 target, const glm::mat4& projection,
-                         std::vector<ShaderProgram*> programs)
-    : Camera(glm::translate(glm::mat4(1.0f), eye), projection, std::move(programs)), target_(target) {}
+FixedCamera::FixedCamera(glm::vec3 eye, glm::vec3 target, const glm::mat4& projectionMatrix,
+                         std::vector<ShaderProgram*> shaders)
+    : Camera(glm::translate(glm::mat4(1.0f), eye), projectionMatrix, std::move(shaders)), target_(target) {}
 
 glm::mat4 FixedCamera::getView() const { return glm::lookAt(worldPosition(), target_, glm::vec3(0.0f, 1.0f, 0.0f)); }
 

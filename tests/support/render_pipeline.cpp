@@ -95,7 +95,7 @@ glm::vec3 faceNormal(const glm::vec3* triangle) {
 
 }  // namespace
 
-RenderPipeline::RenderPipeline(int width, int height) : width(width), height(height) {
+RenderPipeline::RenderPipeline(int pixelsWide, int pixelsHigh) : width(pixelsWide), height(pixelsHigh) {
     previousDirectory_ = std::filesystem::current_path().string();
     std::filesystem::create_directory(folder_.path() + "/content");
     std::filesystem::create_directory_symlink(std::filesystem::absolute("shaders"), folder_.path() + "/shaders");
@@ -105,10 +105,10 @@ RenderPipeline::RenderPipeline(int width, int height) : width(width), height(hei
     writeOverlayImages(folder_);
     std::filesystem::current_path(folder_.path());
 
-    context_ = std::make_unique<GlContext>(width, height);
+    context_ = std::make_unique<GlContext>(pixelsWide, pixelsHigh);
     resetGameState();
-    windowWidth = width;
-    windowHeight = height;
+    windowWidth = pixelsWide;
+    windowHeight = pixelsHigh;
     updateViewportSize();
     setupRenderResources(nullptr);
     flatProgram = std::make_unique<ShaderProgram>("flat.frag", "flat.vert");
@@ -224,8 +224,11 @@ std::vector<float> RenderPipeline::readTexture(GLuint texture, GLenum format, in
 
 std::string RenderPipeline::contentPath(const std::string& name) const { return folder_.path() + "/content/" + name; }
 
-FlatMesh::FlatMesh(ShaderProgram* program, const std::vector<glm::vec3>& triangles, glm::vec4 color)
-    : SceneObject(glm::mat4(1.0f)), program(program), color(color), vertexCount_(static_cast<int>(triangles.size())) {
+FlatMesh::FlatMesh(ShaderProgram* shader, const std::vector<glm::vec3>& triangles, glm::vec4 flatColor)
+    : SceneObject(glm::mat4(1.0f)),
+      program(shader),
+      color(flatColor),
+      vertexCount_(static_cast<int>(triangles.size())) {
     // Position and flat normal per vertex.
     std::vector<glm::vec3> vertices;
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {

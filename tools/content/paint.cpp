@@ -5,7 +5,8 @@
 
 namespace velkor::content {
 
-Canvas::Canvas(int width, int height) : colour(width, height, 3), height(width, height, 1, 0.5f), glow(width, height, 3) {}
+Canvas::Canvas(int pixelsWide, int pixelsHigh)
+    : colour(pixelsWide, pixelsHigh, 3), height(pixelsWide, pixelsHigh, 1, 0.5f), glow(pixelsWide, pixelsHigh, 3) {}
 
 void Canvas::set(int x, int y, const Texel& texel) {
     colour.setRgb(x, y, texel.colour);
