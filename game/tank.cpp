@@ -409,8 +409,7 @@ void Tank::explode() {
     if (wasAlive) {
         setWreckHidden(true);
         toggleHeadlights();
-        turret->removeChild(barrel);
-        addChild(barrel);
+        addChild(turret->removeChild(barrel));
         barrel->flying = true;
         turret->flying = true;
     }
@@ -453,8 +452,7 @@ void Tank::respawn(const glm::mat4& transform) {
     barrel->setHidden(false);
     barrel->reset(glm::translate(glm::mat4(1.0f), glm::vec3(2.0f, 1.5f, 0.0f)));
     if (barrel->parent != turret) {
-        removeChild(barrel);
-        turret->addChild(barrel);
+        turret->addChild(removeChild(barrel));
     }
     if (wasDead) {
         toggleHeadlights();

@@ -54,15 +54,16 @@ void SceneObject::addChild(SceneObject* child) {
     addChild(std::unique_ptr<SceneObject>(child));
 }
 
-void SceneObject::removeChild(SceneObject* child) {
+std::unique_ptr<SceneObject> SceneObject::removeChild(SceneObject* child) {
     const auto found = std::find_if(children.begin(), children.end(),
                                     [child](const auto& entry) { return entry.get() == child; });
     if (found == children.end()) {
-        return;
+        return nullptr;
     }
-    found->release();
+    std::unique_ptr<SceneObject> unhooked = std::move(*found);
     children.erase(found);
     child->parent = nullptr;
+    return unhooked;
 }
 
 void SceneObject::updateChildren(float dt) {

@@ -39,10 +39,11 @@ public:
         return node;
     }
     void addChild(std::unique_ptr<SceneObject> child);
-    // Takes ownership of a node that was unhooked with removeChild and hangs it below this node.
+    // Takes ownership of the child given as a plain pointer (tests build their trees this way).
     void addChild(SceneObject* child);
-    // Unhooks the child (first matching entry) without deleting it; the caller owns it again.
-    void removeChild(SceneObject* child);
+    // Unhooks the child (first matching entry) and hands it back to the caller; empty when it
+    // is no child of this node.
+    [[nodiscard]] std::unique_ptr<SceneObject> removeChild(SceneObject* child);
 
     glm::vec3 worldPosition() const { return glm::vec3(worldMatrix[3]); }
 

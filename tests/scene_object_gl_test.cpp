@@ -104,8 +104,7 @@ TEST(SceneTree, DeletingANodeDeletesItsSubtreeOnce) {
     {
         ProbeTree tree(log);
         // A node moved out before the end is the caller's again and is not deleted with the tree.
-        tree.a->removeChild(tree.c);
-        std::unique_ptr<Probe> moved(tree.c);
+        std::unique_ptr<SceneObject> moved = tree.a->removeChild(tree.c);
         log.clear();
         moved.reset();
         kept = log;
@@ -118,15 +117,16 @@ TEST(SceneTree, DeletingANodeDeletesItsSubtreeOnce) {
 TEST(SceneTree, RemoveChildUnhooksWithoutDeletingAndKeepsTheOthersInOrder) {
     std::vector<std::string> log;
     ProbeTree tree(log);
-    tree.a->removeChild(tree.b);
+    std::unique_ptr<SceneObject> unhooked = tree.a->removeChild(tree.b);
+    EXPECT_EQ(unhooked.get(), tree.b);
     EXPECT_EQ(tree.b->parent, nullptr);
     ASSERT_EQ(tree.a->children.size(), 1u);
     EXPECT_EQ(tree.a->children[0].get(), tree.c);
     // The barrel move of an exploding tank: hung below another node.
-    tree.c->addChild(tree.b);
+    tree.c->addChild(std::move(unhooked));
     EXPECT_EQ(tree.b->parent, tree.c);
-    // A node that is not a child changes nothing.
-    tree.a->removeChild(tree.d);
+    // A node that is not a child changes nothing and comes back empty.
+    EXPECT_EQ(tree.a->removeChild(tree.d), nullptr);
     EXPECT_EQ(tree.d->parent, tree.b);
     tree.log.clear();
     tree.root.update(0.0f);
@@ -142,8 +142,7 @@ TEST(SceneTree, AChildLeavingDuringAVisitEndsTheVisitSafely) {
         Leaver(SceneObject*& out) : SceneObject(glm::mat4(1.0f)), out_(out) {}
         void update(float) override {
             SceneObject* sibling = parent->children.back().get();
-            parent->removeChild(sibling);
-            out_ = sibling;
+            out_ = parent->removeChild(sibling).release();
         }
         SceneObject*& out_;
     };

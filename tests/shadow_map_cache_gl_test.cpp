@@ -130,8 +130,7 @@ TEST_F(ShadowMapCacheTest, MatchesAMapDrawnFromScratchThroughEveryChange) {
     step("baked crate moved");
     step("baked crate moved, next frame");
     // A baked crate goes away altogether.
-    scene.root->removeChild(second);
-    std::unique_ptr<velkor::scene::SceneObject> removed(second);
+    std::unique_ptr<velkor::scene::SceneObject> removed = scene.root->removeChild(second);
     step("crate removed");
     step("crate removed, next frame");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -159,8 +159,7 @@ TEST_F(TankVehicle, FullForwardForceDrivesAlongTheHullsXAxis) {
         EXPECT_GT(glm::length(travel), 20.0f) << "heading " << heading;
         EXPECT_GT(glm::dot(glm::normalize(travel), forward), 0.999f) << "heading " << heading;
         EXPECT_NEAR(headingOf(tank->worldMatrix), heading, 0.01f);
-        arena.root->removeChild(tank);
-        delete tank;
+        arena.root->removeChild(tank).reset();
     }
 }
 
@@ -240,8 +239,7 @@ TEST_F(TankVehicle, TearDownDropsTheEngineAndLeavesTheWorld) {
     EXPECT_EQ(world->getNumCollisionObjects(), objectsBefore + 1);
     arena.run(0.5f);
     const test::RecordedPlay* engine = arena.sounds.lastPlay("content/engine.ogg");
-    arena.root->removeChild(tank);
-    delete tank;
+    arena.root->removeChild(tank).reset();
     EXPECT_TRUE(engine->sound->dropped);
     EXPECT_EQ(world->getNumCollisionObjects(), objectsBefore);
     // The world still steps without the tank's vehicle action.
@@ -251,8 +249,7 @@ TEST_F(TankVehicle, TearDownDropsTheEngineAndLeavesTheWorld) {
     Tank* wreck = arena.addTank(placeAt({0, 3, 0}), &player);
     wreck->explode();
     EXPECT_EQ(world->getNumCollisionObjects(), objectsBefore);
-    arena.root->removeChild(wreck);
-    delete wreck;
+    arena.root->removeChild(wreck).reset();
     EXPECT_EQ(world->getNumCollisionObjects(), objectsBefore);
 }
 
