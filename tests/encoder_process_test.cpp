@@ -77,7 +77,7 @@ TEST(EncoderProcess, EncoderThatEndsEarlyFailsTheWritesAndSaysHowItEnded) {
 
 // Abandoning ends even an encoder that would wait for its input forever, and drops what waits.
 TEST(EncoderProcess, AbandonEndsTheChildAndDropsWhatWaits) {
-    EncoderProcess::Started started = EncoderProcess::start({"sh", "-c", "sleep 600"});
+    EncoderProcess::Started started = EncoderProcess::start({"sh", "-c", "exec sleep 600"});
     ASSERT_NE(started.process, nullptr) << started.error;
     EXPECT_TRUE(started.process->writeAudio(bytesOf("sound")));
     started.process->abandon();

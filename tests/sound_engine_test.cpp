@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -174,6 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
                     true, false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Where a sound starts in a capture: the output runs before anything plays, and on a loaded
+// machine the sound may start well into it.
+double onset(const velkor::test::WavCapture& wav) {
+    constexpr double window = 0.01;
+    const std::vector<float> rms = velkor::test::rmsPerWindow(wav, window);
+    const auto heard = std::find_if(rms.begin(), rms.end(), [](float level) { return level > audibleRms; });
+    return static_cast<double>(heard - rms.begin()) * window;
+}
+
 TEST(SoundEngine, PlaybackSpeedRaisesThePitch) {
     const std::string tone = toneFile("long_tone.ogg", Tone{1.0, 440.0, 0.5, 1, 44100});
     for (const float speed : {1.0f, 2.0f}) {
@@ -183,8 +194,11 @@ TEST(SoundEngine, PlaybackSpeedRaisesThePitch) {
                 sound->setPlaybackSpeed(speed);
                 return sound;
             },
-            0.4);
-        EXPECT_NEAR(velkor::test::zeroCrossingFrequency(wav, 0.1, 0.3), 440.0 * speed, 40.0) << "speed " << speed;
+            0.8);
+        // At double speed the tone lasts 0.5 s: the window lies well inside it.
+        const double start = onset(wav);
+        EXPECT_NEAR(velkor::test::zeroCrossingFrequency(wav, start + 0.05, start + 0.25), 440.0 * speed, 40.0)
+            << "speed " << speed << ", tone from " << start << " s";
     }
 }
 
