@@ -12,7 +12,7 @@ QualityPreset qualityPreset(QualityLevel level) {
     case QualityLevel::Medium:
         return {true, true, true, true, false, 0.7f};
     case QualityLevel::High:
-        return {true, true, true, true, true, 0.85f};
+        return {true, true, true, true, true, 0.8f};
     case QualityLevel::Ultra:
         break;
     }
