@@ -10,7 +10,7 @@ QualityPreset qualityPreset(QualityLevel level) {
     case QualityLevel::Low:
         return {true, true, false, false, false, 0.5f};
     case QualityLevel::Medium:
-        return {true, true, true, true, false, 0.7f};
+        return {true, true, false, true, false, 0.7f};
     case QualityLevel::High:
         return {true, true, true, true, true, 0.8f};
     case QualityLevel::Ultra:

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeysCase{"SetUpToLow", afterWorldSetup(), qualityPreset(QualityLevel::Low),
                  {GLFW_KEY_F9, GLFW_KEY_F11, GLFW_KEY_F12}},
-        KeysCase{"SetUpToMedium", afterWorldSetup(), qualityPreset(QualityLevel::Medium), {GLFW_KEY_F12}},
+        KeysCase{"SetUpToMedium", afterWorldSetup(), qualityPreset(QualityLevel::Medium), {GLFW_KEY_F9, GLFW_KEY_F12}},
         KeysCase{"NothingToUltra", allEffectsOff(), qualityPreset(QualityLevel::Ultra),
                  {GLFW_KEY_F6, GLFW_KEY_F7, GLFW_KEY_F9, GLFW_KEY_F11, GLFW_KEY_F12}},
         KeysCase{"OnlyNormalMapsDiffer", afterWorldSetup(), QualityPreset{true, false, true, true, true, 1.0f},
