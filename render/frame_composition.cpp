@@ -61,7 +61,11 @@ void runPostProcessing(scene::Camera* camera) {
         }
     }
     const ScopedPass pass(RenderPass::Ssao);
-    runSsaoPasses(camera);
+    if (renderSettings.ssao) {
+        runSsaoPasses(camera);
+    } else {
+        clearSsaoTexture();
+    }
 }
 
 void bindCompositionInputs() {

@@ -29,6 +29,8 @@ constexpr GLuint ssaoKernelBinding = 4;
 constexpr int ssaoSampleCount = 32;
 constexpr float ssaoRadius = 0.02f;
 constexpr int ssaoTile = 16;
+// An occlusion texel no pass has written: not occluded, and (second channel) seen as sky.
+constexpr GLfloat unoccluded[2] = {1.0f, -1.0f};
 constexpr int bloomTile = 16;
 // The passes that work on one viewport's part of an image: groups of 8 x 8 invocations, each
 // walking 4 x 4 texels of the region in strides. A software rasteriser pays for every group it
@@ -90,8 +92,6 @@ void createSsaoImages() {
     resources->ssaoImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
     resources->ssaoHalfImage = createPostProcessingImage(GL_RG32F, halfWidth, halfHeight, GL_NEAREST);
     resources->ssaoBlurImage = createPostProcessingImage(GL_RG32F, halfWidth, halfHeight, GL_NEAREST);
-    // Texels no pass has written yet read as "not occluded".
-    const GLfloat unoccluded[2] = {1.0f, -1.0f};
     glClearTexImage(resources->ssaoImage.get(), 0, GL_RED, GL_FLOAT, unoccluded);
     glClearTexImage(resources->ssaoHalfImage.get(), 0, GL_RG, GL_FLOAT, unoccluded);
     glClearTexImage(resources->ssaoBlurImage.get(), 0, GL_RG, GL_FLOAT, unoccluded);
@@ -187,12 +187,6 @@ std::vector<GLuint> postProcessingImages() {
 }
 
 void runSsaoPasses(scene::Camera* camera) {
-    if (!renderSettings.ssao) {
-        // Without occlusion every pass would write "not occluded": write it directly.
-        const GLfloat unoccluded = 1.0f;
-        glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &unoccluded);
-        return;
-    }
     ssaoProgram->use();
     glUniform1i(ssaoProgram->uniform("normalTex"), 0);
     glUniform1i(ssaoProgram->uniform("depthTex"), 1);
@@ -206,7 +200,8 @@ void runSsaoPasses(scene::Camera* camera) {
     glUniformMatrix4fv(ssaoProgram->uniform("projection"), 1, GL_FALSE, projection);
     glUniform1f(ssaoProgram->uniform("radius"), ssaoRadius);
     glUniform1i(ssaoProgram->uniform("nrSamples"), ssaoSampleCount);
-    glUniform1i(ssaoProgram->uniform("doSSAO"), renderSettings.ssao ? 1 : 0);
+    // Switched off, the passes do not run at all (clearSsaoTexture).
+    glUniform1i(ssaoProgram->uniform("doSSAO"), 1);
     const GroupCounts groups = computeGroups(windowWidth, windowHeight, ssaoTile);
     runComputePass(ssaoProgram, groups.x, groups.y, 1);
     // One round at half size spreads about as far on screen as the two rounds the occlusion
@@ -229,6 +224,10 @@ void runBloomPasses() {
     resampleGlow(resources->bloomDownsample.get(), bloomTexture, quarter, quarterRegion());
     runBlur(blurRgbProgram, quarter, resources->bloomQuarterBlurImage.get(), GL_RGBA32F, quarterRegion(), 2);
     resampleGlow(resources->bloomUpsample.get(), quarter, bloomTexture, halfRegion());
+}
+
+void clearSsaoTexture() {
+    glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, unoccluded);
 }
 
 void clearBloomTexture() {

@@ -34,6 +34,9 @@ void runBloomPasses();
 void runComputePass(ShaderProgram* program, int groupsX, int groupsY, int groupsZ);
 // Zeroes the bloom image (bloom switched off: the composition then adds nothing).
 void clearBloomTexture();
+// Fills the occlusion image with "not occluded" (SSAO switched off: the same picture its passes
+// would write, without running them).
+void clearSsaoTexture();
 // Deletes the SSAO program, kernel buffer and textures (shutdown).
 void releasePostProcessing();
 

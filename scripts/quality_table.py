@@ -4,17 +4,14 @@ field) into the Markdown table of the README's quality section."""
 
 import sys
 
+from bench_tables import number
+
 LEVELS = ["ultra", "high", "medium", "low"]
 PASSES = ["scene_ms", "ssao_ms", "bloom_ms", "composition_ms"]
 
 
 def fields_of(line):
     return dict(item.split("=", 1) for item in line.split()[1:])
-
-
-def number(text):
-    value = float(text)
-    return f"{value:.0f}" if abs(value) >= 100 else f"{value:.1f}"
 
 
 def main():
