@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,6 +32,18 @@ int generatorInstancesFor(int particlesToSpawn) {
         return 1;
     }
     return (particlesToSpawn + spawnsPerGeneratorInstance - 1) / spawnsPerGeneratorInstance;
+}
+
+int recordsWrittenAtMost(int particleCount, int generatorInstances) {
+    return particleCount + generatorInstances * spawnsPerGeneratorInstance;
+}
+
+int particleCapacityFor(int records) {
+    int capacity = initialParticleCapacity;
+    while (capacity < records && capacity < maxParticles) {
+        capacity *= 2;
+    }
+    return std::min(capacity, maxParticles);
 }
 
 glm::vec3 nextRandomSeed() {

@@ -42,6 +42,19 @@ constexpr int spawnsPerGeneratorInstance = 31;
 // spawns, and at least one, which keeps the generator itself.
 int generatorInstancesFor(int particlesToSpawn);
 
+// The most particles a system ever holds: transform feedback writes no more than fits.
+constexpr int maxParticles = 100000;
+// The room each particle buffer starts with; it grows as bursts need more.
+constexpr int initialParticleCapacity = 1024;
+
+// The most records an update pass can write: every particle it reads (the generator among
+// them) survives and each generator instance spawns a whole share.
+int recordsWrittenAtMost(int particleCount, int generatorInstances);
+
+// The room a buffer needs for `records` records: the next power of two from the initial
+// capacity up, and never more than `maxParticles`.
+int particleCapacityFor(int records);
+
 // A fresh random seed for the spawning shader, each component in [-10, 20], from `rand`.
 glm::vec3 nextRandomSeed();
 

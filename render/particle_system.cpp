@@ -18,10 +18,10 @@ const std::string particleImagePath = "content/particle_hard.png";
 
 static_assert(sizeof(ParticleRecord) == 48, "the update shaders write 48-byte records");
 
-constexpr int maxParticles = 100000;
-constexpr GLsizeiptr particleBufferBytes = maxParticles * static_cast<GLsizeiptr>(sizeof(ParticleRecord));
 constexpr GLsizei recordStride = sizeof(ParticleRecord);
 constexpr GLuint velocityAttribute = 1;
+
+GLsizeiptr bytesFor(int records) { return records * static_cast<GLsizeiptr>(sizeof(ParticleRecord)); }
 
 const void* fieldOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
@@ -60,7 +60,8 @@ ParticleSystem::ParticleSystem(ShaderProgram* updateShader, ShaderProgram* rende
         vertexArrays_[i] = gl::genVertexArray();
         glBindVertexArray(vertexArrays_[i].get());
         glBindBuffer(GL_ARRAY_BUFFER, buffers_[i].get());
-        glBufferData(GL_ARRAY_BUFFER, particleBufferBytes, nullptr, GL_DYNAMIC_COPY);
+        glBufferData(GL_ARRAY_BUFFER, bytesFor(initialParticleCapacity), nullptr, GL_DYNAMIC_COPY);
+        capacities_[i] = initialParticleCapacity;
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(generator), &generator);
         describeRecord();
     }
@@ -155,6 +156,7 @@ void ParticleSystem::setUpdateUniforms(int spawned) {
 // that no shader invocation has to emit more than a share (geometry shaders emit few vertices).
 void ParticleSystem::runUpdatePass(int generatorInstances) {
     const int writeIndex = 1 - readIndex;
+    makeRoom(writeIndex, recordsWrittenAtMost(particleCount, generatorInstances));
     glEnable(GL_RASTERIZER_DISCARD);
     glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, feedback_.get());
     glBindVertexArray(vertexArrays_[static_cast<std::size_t>(readIndex)].get());
@@ -177,6 +179,20 @@ void ParticleSystem::runUpdatePass(int generatorInstances) {
     glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
     glBindVertexArray(0);
     glDisable(GL_RASTERIZER_DISCARD);
+}
+
+// Buffers start small and grow, never shrinking, up to the most particles a system holds: the
+// room is always enough for what the pass can write, or the whole of `maxParticles`, so a pass
+// keeps exactly the particles it would keep in buffers of the full size. The buffer written
+// next holds nothing needed, so its storage is simply specified anew.
+void ParticleSystem::makeRoom(int bufferIndex, int records) {
+    const auto index = static_cast<std::size_t>(bufferIndex);
+    const int capacity = particleCapacityFor(records);
+    if (capacity <= capacities_[index]) {
+        return;
+    }
+    glNamedBufferData(buffers_[index].get(), bytesFor(capacity), nullptr, GL_DYNAMIC_COPY);
+    capacities_[index] = capacity;
 }
 
 void ParticleSystem::computeBillboardAxes(const glm::mat4& projection, glm::vec3 eye, glm::vec3 target) {

@@ -67,17 +67,22 @@ public:
     bool hasGpuState() const { return static_cast<bool>(texture_); }
     // The buffer that holds the current particles (0 without GPU state).
     GLuint currentBuffer() const { return buffers_[static_cast<std::size_t>(readIndex)].get(); }
+    // Records the current buffer has room for.
+    int currentCapacity() const { return capacities_[static_cast<std::size_t>(readIndex)]; }
 
 private:
     void simulate();
     void setUpdateUniforms(int spawned);
     void runUpdatePass(int generatorInstances);
+    void makeRoom(int bufferIndex, int records);
     void computeBillboardAxes(const glm::mat4& projection, glm::vec3 eye, glm::vec3 target);
     void drawParticles(Camera* camera);
 
     bool burstStarting_ = false;
     gl::TransformFeedback feedback_;
     std::array<gl::Buffer, 2> buffers_;
+    // Records each buffer has room for.
+    std::array<int, 2> capacities_{0, 0};
     std::array<gl::VertexArray, 2> vertexArrays_;
     gl::Query primitivesQuery_;
     gl::Texture texture_;

@@ -45,6 +45,32 @@ std::optional<TexelRect> casterFootprint(const glm::mat4& lightSpace, glm::vec3 
     return TexelRect{x.begin, y.begin, x.end - x.begin, y.end - y.begin};
 }
 
+std::vector<int> tilesOverlapping(const TexelRect& rect, int tileSize, int tilesPerRow) {
+    std::vector<int> tiles;
+    if (rect.width <= 0 || rect.height <= 0) {
+        return tiles;
+    }
+    const int lastColumn = std::min((rect.x + rect.width - 1) / tileSize, tilesPerRow - 1);
+    const int lastRow = std::min((rect.y + rect.height - 1) / tileSize, tilesPerRow - 1);
+    for (int row = rect.y / tileSize; row <= lastRow; ++row) {
+        for (int column = rect.x / tileSize; column <= lastColumn; ++column) {
+            tiles.push_back(row * tilesPerRow + column);
+        }
+    }
+    return tiles;
+}
+
+TexelRect intersection(const TexelRect& a, const TexelRect& b) {
+    const int x = std::max(a.x, b.x);
+    const int y = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int top = std::min(a.y + a.height, b.y + b.height);
+    if (right <= x || top <= y) {
+        return TexelRect{x, y, 0, 0};
+    }
+    return TexelRect{x, y, right - x, top - y};
+}
+
 void ShadowCachePlan::beginSurvey(const glm::mat4& lightSpace) {
     if (lightStillFrames_ >= 0 && lightSpace == light_) {
         ++lightStillFrames_;

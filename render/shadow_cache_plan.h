@@ -25,6 +25,13 @@ struct TexelRect {
 // beside the map. An infinite radius or a projective matrix gives the whole map.
 std::optional<TexelRect> casterFootprint(const glm::mat4& lightSpace, glm::vec3 centre, float radius, int mapSize);
 
+// The square tiles of `tileSize` texels (the last row and column cut at the map's edge) that
+// overlap `rect`, as indices row by row; `tilesPerRow` tiles make a row.
+std::vector<int> tilesOverlapping(const TexelRect& rect, int tileSize, int tilesPerRow);
+
+// The texels two rectangles share; empty (zero size) when they do not meet.
+TexelRect intersection(const TexelRect& a, const TexelRect& b);
+
 struct CasterPose {
     glm::mat4 worldMatrix{1.0f};
     float radius = 0.0f;

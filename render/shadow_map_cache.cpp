@@ -2,6 +2,8 @@
 
 #include "scene/scene_object.h"
 
+#include <algorithm>
+
 namespace velkor {
 
 namespace {
@@ -27,7 +29,9 @@ private:
 
 }  // namespace
 
-ShadowMapCache::ShadowMapCache(GLuint map, int mapSize) : map_(map), mapSize_(mapSize) {}
+ShadowMapCache::ShadowMapCache(GLuint map, int mapSize)
+    : map_(map), mapSize_(mapSize), tilesPerRow_((mapSize + tileSize - 1) / tileSize),
+      tiles_(static_cast<std::size_t>(tilesPerRow_) * static_cast<std::size_t>(tilesPerRow_)) {}
 
 bool ShadowMapCache::admits(const void* caster, const glm::mat4& worldMatrix, float radius) {
     switch (admit_) {
@@ -44,6 +48,10 @@ bool ShadowMapCache::admits(const void* caster, const glm::mat4& worldMatrix, fl
     return true;
 }
 
+int ShadowMapCache::savedTileCount() const {
+    return static_cast<int>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile& tile) { return tile.saved; }));
+}
+
 void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program) {
     if (root == nullptr) {
         clearDepth(map_);
@@ -53,22 +61,25 @@ void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* roo
     const InstalledFilter installed(this);
     plan_.beginSurvey(lightSpace);
     drawCasters(Admit::Survey, root, program);
-    switch (plan_.decide()) {
-    case ShadowPassKind::DrawAll:
+    const ShadowPassKind kind = plan_.decide();
+    if (kind == ShadowPassKind::DrawAll) {
         clearDepth(map_);
         drawCasters(Admit::Everyone, root, program);
         differsEverywhere_ = true;
         return;
-    case ShadowPassKind::Bake:
-        bakeStaticMap(root, program);
-        differsEverywhere_ = true;
-        break;
-    case ShadowPassKind::Reuse:
-        break;
     }
-    restoreStaticDepth();
+    // After a bake, or when a frame that drew everything left moving casters all over the map,
+    // the map starts again from the static casters alone.
+    if (kind == ShadowPassKind::Bake || differsEverywhere_) {
+        drawStaticCasters(root, program);
+    } else {
+        restoreStaticDepth();
+    }
+    const std::vector<TexelRect> footprints = movingFootprints();
+    saveTilesUnder(footprints);
     drawCasters(Admit::Moving, root, program);
-    rememberMovingFootprints();
+    movingFootprints_ = footprints;
+    differsEverywhere_ = false;
 }
 
 void ShadowMapCache::drawCasters(Admit admit, scene::SceneObject* root, ShaderProgram* program) {
@@ -77,51 +88,65 @@ void ShadowMapCache::drawCasters(Admit admit, scene::SceneObject* root, ShaderPr
     admit_ = Admit::Everyone;
 }
 
-void ShadowMapCache::bakeStaticMap(scene::SceneObject* root, ShaderProgram* program) {
-    // The static map is made with the first bake, so a game that never bakes never pays for it.
-    if (!staticMap_) {
-        GLuint texture = 0;
-        glCreateTextures(GL_TEXTURE_2D, 1, &texture);
-        staticMap_ = gl::Texture(texture);
-        glTextureStorage2D(texture, 1, GL_DEPTH_COMPONENT16, mapSize_, mapSize_);
-        GLuint framebuffer = 0;
-        glCreateFramebuffers(1, &framebuffer);
-        staticFramebuffer_ = gl::Framebuffer(framebuffer);
-        glNamedFramebufferTexture(framebuffer, GL_DEPTH_ATTACHMENT, texture, 0);
-        glNamedFramebufferDrawBuffer(framebuffer, GL_NONE);
-    }
-    GLint workingFramebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &workingFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, staticFramebuffer_.get());
-    clearDepth(staticMap_.get());
+// The saved tiles hold the depth of the last static set; a new one is saved afresh.
+void ShadowMapCache::drawStaticCasters(scene::SceneObject* root, ShaderProgram* program) {
+    clearDepth(map_);
     drawCasters(Admit::Baked, root, program);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(workingFramebuffer));
-}
-
-void ShadowMapCache::copyFromStatic(const TexelRect& rect) const {
-    glCopyImageSubData(staticMap_.get(), GL_TEXTURE_2D, 0, rect.x, rect.y, 0, map_, GL_TEXTURE_2D, 0, rect.x, rect.y, 0,
-                       rect.width, rect.height, 1);
-}
-
-void ShadowMapCache::restoreStaticDepth() const {
-    if (differsEverywhere_) {
-        copyFromStatic(TexelRect{0, 0, mapSize_, mapSize_});
-        return;
+    for (Tile& tile : tiles_) {
+        tile.saved = false;
     }
-    for (const TexelRect& rect : movingFootprints_) {
-        copyFromStatic(rect);
-    }
-}
-
-void ShadowMapCache::rememberMovingFootprints() {
     movingFootprints_.clear();
+}
+
+TexelRect ShadowMapCache::tileRect(int tile) const {
+    const TexelRect whole{(tile % tilesPerRow_) * tileSize, (tile / tilesPerRow_) * tileSize, tileSize, tileSize};
+    return intersection(whole, TexelRect{0, 0, mapSize_, mapSize_});
+}
+
+// Every texel a moving caster drew lies in a tile saved before it drew.
+void ShadowMapCache::restoreStaticDepth() {
+    for (const TexelRect& footprint : movingFootprints_) {
+        for (const int index : tilesOverlapping(footprint, tileSize, tilesPerRow_)) {
+            const TexelRect tile = tileRect(index);
+            const TexelRect part = intersection(footprint, tile);
+            glCopyImageSubData(tiles_[static_cast<std::size_t>(index)].depth.get(), GL_TEXTURE_2D, 0, part.x - tile.x,
+                               part.y - tile.y, 0, map_, GL_TEXTURE_2D, 0, part.x, part.y, 0, part.width, part.height, 1);
+        }
+    }
+}
+
+std::vector<TexelRect> ShadowMapCache::movingFootprints() const {
+    std::vector<TexelRect> footprints;
     for (const CasterPose& pose : plan_.movingPoses()) {
         if (const std::optional<TexelRect> rect =
                 casterFootprint(plan_.lightSpace(), glm::vec3(pose.worldMatrix[3]), pose.radius, mapSize_)) {
-            movingFootprints_.push_back(*rect);
+            footprints.push_back(*rect);
         }
     }
-    differsEverywhere_ = false;
+    return footprints;
+}
+
+// Called while the map holds static depth only: the tiles still to be saved are copied out of
+// it before the moving casters draw over them.
+void ShadowMapCache::saveTilesUnder(const std::vector<TexelRect>& footprints) {
+    for (const TexelRect& footprint : footprints) {
+        for (const int index : tilesOverlapping(footprint, tileSize, tilesPerRow_)) {
+            Tile& tile = tiles_[static_cast<std::size_t>(index)];
+            if (tile.saved) {
+                continue;
+            }
+            if (!tile.depth) {
+                GLuint texture = 0;
+                glCreateTextures(GL_TEXTURE_2D, 1, &texture);
+                tile.depth = gl::Texture(texture);
+                glTextureStorage2D(texture, 1, GL_DEPTH_COMPONENT16, tileSize, tileSize);
+            }
+            const TexelRect rect = tileRect(index);
+            glCopyImageSubData(map_, GL_TEXTURE_2D, 0, rect.x, rect.y, 0, tile.depth.get(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                               rect.width, rect.height, 1);
+            tile.saved = true;
+        }
+    }
 }
 
 }  // namespace velkor

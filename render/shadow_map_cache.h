@@ -1,8 +1,10 @@
 #pragma once
-// Draws a directional light's depth map the cheap way: the casters that stand still live in a
-// static map drawn once (see render/shadow_cache_plan.h); each frame only the texels that moving
-// casters touched the frame before are copied back from it, and only the moving casters are
-// drawn. The map comes out the same as a cleared map with every caster drawn.
+// Draws a directional light's depth map the cheap way: the casters that stand still are drawn
+// once (see render/shadow_cache_plan.h), and each frame only the moving casters are drawn again.
+// Before a moving caster first covers a tile of the map, the tile's static depth is saved; each
+// frame the texels that moving casters touched the frame before are copied back from the saved
+// tiles. Only tiles where something has moved are kept, a small part of the map. The map comes
+// out the same as a cleared map with every caster drawn.
 
 #include "render/gl_handle.h"
 #include "render/shadow_cache_plan.h"
@@ -31,23 +33,35 @@ public:
 
     bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) override;
 
+    // Tiles whose static depth is kept now.
+    int savedTileCount() const;
+    // Texels a side of a saved tile.
+    static constexpr int tileSize = 256;
+
 private:
     enum class Admit { Survey, Everyone, Baked, Moving };
 
+    struct Tile {
+        gl::Texture depth;
+        // Holds the static depth of its part of the map since the last bake.
+        bool saved = false;
+    };
+
     void drawCasters(Admit admit, scene::SceneObject* root, ShaderProgram* program);
-    void bakeStaticMap(scene::SceneObject* root, ShaderProgram* program);
-    void copyFromStatic(const TexelRect& rect) const;
-    void restoreStaticDepth() const;
-    void rememberMovingFootprints();
+    void drawStaticCasters(scene::SceneObject* root, ShaderProgram* program);
+    void restoreStaticDepth();
+    std::vector<TexelRect> movingFootprints() const;
+    void saveTilesUnder(const std::vector<TexelRect>& footprints);
+    TexelRect tileRect(int tile) const;
 
     GLuint map_;
     int mapSize_;
+    int tilesPerRow_;
     ShadowCachePlan plan_;
     Admit admit_ = Admit::Everyone;
-    gl::Texture staticMap_;
-    gl::Framebuffer staticFramebuffer_;
-    // Where the working map differs from the static one: the moving casters of the last frame,
-    // or everywhere after a frame that drew everything.
+    std::vector<Tile> tiles_;
+    // Where the map differs from the static depth: the moving casters of the last frame, or
+    // everywhere after a frame that drew everything.
     std::vector<TexelRect> movingFootprints_;
     bool differsEverywhere_ = true;
 };

@@ -121,6 +121,22 @@ TEST(UpdatePass, GeneratorIsDrawnOnceForEveryShareOfTheSpawn) {
     EXPECT_EQ(velkor::generatorInstancesFor(200), 7);
 }
 
+TEST(ParticleStorage, HasRoomForEverythingAPassCanWriteUpToTheMostASystemHolds) {
+    using velkor::maxParticles;
+    using velkor::particleCapacityFor;
+    // The generator and the survivors, plus whole shares for every generator instance.
+    EXPECT_EQ(velkor::recordsWrittenAtMost(1, 1), 1 + velkor::spawnsPerGeneratorInstance);
+    EXPECT_EQ(velkor::recordsWrittenAtMost(401, 7), 401 + 7 * velkor::spawnsPerGeneratorInstance);
+    const struct {
+        int records;
+        int capacity;
+    } cases[] = {{1, 1024}, {1024, 1024}, {1025, 2048}, {5000, 8192}, {65537, maxParticles},
+                 {maxParticles, maxParticles}, {maxParticles + 217, maxParticles}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(particleCapacityFor(c.records), c.capacity) << c.records << " records";
+    }
+}
+
 TEST(RandomSeed, StaysInItsRange) {
     for (int i = 0; i < 2000; ++i) {
         const glm::vec3 seed = velkor::nextRandomSeed();

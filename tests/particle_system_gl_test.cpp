@@ -1,3 +1,4 @@
+#include "render/particle_emission.h"
 #include "render/particle_system.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -179,6 +181,34 @@ TEST_F(ParticleTest, NewParticlesFollowTheEmissionSettings) {
     frameOf(*system, camera);
     ASSERT_EQ(system->particleCount, 401);
     EXPECT_EQ(readBack(*system)[0].type, 0);
+}
+
+// The buffers start small and grow with the bursts: nothing spawned is lost on the way, and a
+// system never holds more than the most a system may.
+TEST_F(ParticleTest, StorageGrowsWithTheParticlesUpToItsLimit) {
+    writeSprite(32);
+    auto system = makeSystem();
+    system->lifeMin = 100.0f;
+    system->numToGenerate = 900;
+    system->burst(10.0f);
+    for (int pass = 1; pass <= 6; ++pass) {
+        frameOf(*system, camera);
+        ASSERT_EQ(system->particleCount, 1 + 900 * pass) << "pass " << pass;
+        EXPECT_GE(system->currentCapacity(), system->particleCount);
+    }
+    const std::vector<ParticleRecord> records = readBack(*system);
+    EXPECT_EQ(records[0].type, 0);
+    EXPECT_EQ(std::count_if(records.begin() + 1, records.end(), [](const ParticleRecord& p) { return p.type == 1; }),
+              5400);
+
+    system->numToGenerate = 40000;
+    for (int pass = 0; pass < 3; ++pass) {
+        frameOf(*system, camera);
+    }
+    EXPECT_EQ(system->particleCount, velkor::maxParticles);
+    EXPECT_EQ(system->currentCapacity(), velkor::maxParticles);
+    EXPECT_EQ(readBack(*system)[0].type, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(ParticleTest, ParticlesAgeFallAndDie) {

@@ -57,6 +57,26 @@ TEST(CasterFootprint, CoversEveryPointOfTheCasterAndLittleMore) {
     EXPECT_LT(rect->height, 150);
 }
 
+TEST(MapTiles, ATileIsListedWhenTheRectangleTouchesIt) {
+    using velkor::tilesOverlapping;
+    // Four tiles a row of 256 texels (a 1000-texel map: the last tile is cut short).
+    EXPECT_EQ(tilesOverlapping(TexelRect{0, 0, 256, 256}, 256, 4), (std::vector<int>{0}));
+    EXPECT_EQ(tilesOverlapping(TexelRect{255, 0, 2, 1}, 256, 4), (std::vector<int>{0, 1}));
+    EXPECT_EQ(tilesOverlapping(TexelRect{300, 250, 10, 10}, 256, 4), (std::vector<int>{1, 5}));
+    EXPECT_EQ(tilesOverlapping(TexelRect{0, 0, 1000, 1000}, 256, 4).size(), 16u);
+    EXPECT_TRUE(tilesOverlapping(TexelRect{10, 10, 0, 5}, 256, 4).empty());
+}
+
+TEST(MapTiles, IntersectionKeepsTheSharedTexels) {
+    const TexelRect shared = velkor::intersection(TexelRect{0, 0, 300, 300}, TexelRect{256, 100, 256, 256});
+    EXPECT_EQ(shared.x, 256);
+    EXPECT_EQ(shared.y, 100);
+    EXPECT_EQ(shared.width, 44);
+    EXPECT_EQ(shared.height, 200);
+    const TexelRect apart = velkor::intersection(TexelRect{0, 0, 10, 10}, TexelRect{20, 0, 5, 5});
+    EXPECT_EQ(apart.width * apart.height, 0);
+}
+
 TEST(CasterFootprint, ClampsToTheMapAndDropsCastersBesideIt) {
     const glm::mat4 lightSpace = sunLightSpace();
     // The map's corner: the rectangle stops at the map's edges.

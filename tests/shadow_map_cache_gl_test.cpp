@@ -129,11 +129,30 @@ TEST_F(ShadowMapCacheTest, MatchesAMapDrawnFromScratchThroughEveryChange) {
     place(second, glm::vec3(-4.0f, 2.0f, 9.0f));
     step("baked crate moved");
     step("baked crate moved, next frame");
+    // The light turns for a frame and turns back: the frame in between draws everything, and
+    // the frames after it build on the static casters again.
+    const glm::mat4 still = lightSpace;
+    lightSpace = glm::rotate(still, 0.05f, glm::vec3(0.0f, 1.0f, 0.0f));
+    step("light turned");
+    lightSpace = still;
+    step("light back");
+    step("light back, next frame");
     // A baked crate goes away altogether.
     std::unique_ptr<velkor::scene::SceneObject> removed = scene.root->removeChild(second);
     step("crate removed");
     step("crate removed, next frame");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Only the tiles under the moving box keep their static depth, not a copy of the whole map.
+TEST_F(ShadowMapCacheTest, KeepsTheStaticDepthOfTheTilesUnderMovingCastersOnly) {
+    constexpr int tilesInMap = (mapSize / velkor::ShadowMapCache::tileSize) * (mapSize / velkor::ShadowMapCache::tileSize);
+    for (int frame = 0; frame < ShadowCachePlan::stillFramesToBake + 4; ++frame) {
+        place(box, glm::vec3(0.1f * static_cast<float>(frame), LitScene::boxHeight, 0.0f));
+        ASSERT_EQ(differingTexels(), 0u) << "frame " << frame;
+    }
+    EXPECT_GE(cache.savedTileCount(), 1);
+    EXPECT_LT(cache.savedTileCount(), tilesInMap / 2);
 }
 
 TEST_F(ShadowMapCacheTest, AnEmptyTreeLeavesACleanMap) {
