@@ -1,11 +1,14 @@
 #include "scene/image_prefetch.h"
 
+#include "scene/file_content.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -23,10 +26,20 @@ struct PrefetchedImage {
 };
 
 // The background reads of one set-up: the files in order, the next one to start, the results.
+// A file with the same bytes as an earlier one is not read again: it stands for that one.
 class Prefetch {
 public:
-    explicit Prefetch(std::vector<std::string> paths) : paths_(std::move(paths)) {
-        for (const std::string& path : paths_) {
+    explicit Prefetch(const std::vector<std::string>& paths) {
+        std::map<FileContentKey, std::string> firstWithContent;
+        for (const std::string& path : paths) {
+            if (const std::optional<FileContentKey> key = fileContentKey(path)) {
+                const auto [first, added] = firstWithContent.try_emplace(*key, path);
+                if (!added) {
+                    twins_.emplace(path, first->second);
+                    continue;
+                }
+            }
+            paths_.push_back(path);
             images_.try_emplace(path);
         }
         const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
@@ -52,7 +65,8 @@ public:
     // A file no worker has started yet is left to the caller rather than waited for.
     FIBITMAP* take(const std::string& path, std::string* problem) {
         std::unique_lock lock(mutex_);
-        const auto found = images_.find(path);
+        const auto twin = twins_.find(path);
+        const auto found = images_.find(twin == twins_.end() ? path : twin->second);
         if (found == images_.end() || found->second.taken) {
             return nullptr;
         }
@@ -97,6 +111,8 @@ private:
     }
 
     std::vector<std::string> paths_;
+    // Files with the same bytes as one read before them, and that one.
+    std::map<std::string, std::string> twins_;
     std::size_t next_ = 0;
     std::map<std::string, PrefetchedImage> images_;
     std::mutex mutex_;

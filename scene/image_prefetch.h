@@ -17,11 +17,13 @@ namespace velkor {
 // Safe to call from any thread.
 FIBITMAP* readImageBitmap(const std::string& path, std::string* problem = nullptr);
 
-// Starts reading the files, in the given order, on up to two background threads.
+// Starts reading the files, in the given order, on up to two background threads. A file with
+// the same bytes as an earlier one is read once for both.
 void prefetchImageFiles(const std::vector<std::string>& paths);
 
-// The image read for `path`, now owned by the caller, and the problem its reading had; null
-// when the path was not prefetched or was taken already (the caller then reads the file itself).
+// The image read for `path` (or for the earlier file with its bytes), now owned by the caller,
+// and the problem its reading had; null when the path was not prefetched or was taken already
+// (the caller then reads the file itself).
 FIBITMAP* takePrefetchedImage(const std::string& path, std::string* problem = nullptr);
 
 // Waits for the background reads and frees the images nobody took.

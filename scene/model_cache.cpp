@@ -60,20 +60,22 @@ ModelMesh buildMesh(const aiMesh& mesh) {
     return built;
 }
 
+SharedTexture greyMaterialTexture() { return std::make_shared<const gl::Texture>(greyTexture(GL_SRGB)); }
+
 // Reads the diffuse image and its "n", "b" and "bump" companions; false when the diffuse
 // image cannot be read, which ends the loading of the model's materials (that one, and those
 // after it, are then drawn mid-grey). A missing companion leaves its texture empty, which the shaders read as
 // black; one that is there but cannot be read gets a warning as well.
 bool loadTextures(const std::string& diffusePath, MaterialTextures& textures) {
-    textures.diffuse = loadTexture(diffusePath, GL_SRGB);
+    textures.diffuse = loadSharedTexture(diffusePath, GL_SRGB);
     if (!textures.diffuse) {
-        textures.diffuse = greyTexture(GL_SRGB);
+        textures.diffuse = greyMaterialTexture();
         return false;
     }
-    textures.normal = loadTexture(companionPath(diffusePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
-    textures.bloom = loadTexture(companionPath(diffusePath, "b"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    textures.normal = loadSharedTexture(companionPath(diffusePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    textures.bloom = loadSharedTexture(companionPath(diffusePath, "b"), GL_RGB, GL_BGR, IfMissing::Quiet);
     // Only the red channel of a bump image is read.
-    textures.bump = loadTexture(companionPath(diffusePath, "bump"), GL_R8, GL_BGR, IfMissing::Quiet);
+    textures.bump = loadSharedTexture(companionPath(diffusePath, "bump"), GL_R8, GL_BGR, IfMissing::Quiet);
     return true;
 }
 
@@ -117,13 +119,13 @@ void loadMaterials(const aiScene& scene, const std::string& path, ModelData& mod
     for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
         aiString texturePath;
         if (!hasDiffuseImage(scene.mMaterials[i], texturePath)) {
-            model.materials[i].diffuse = greyTexture(GL_SRGB);
+            model.materials[i].diffuse = greyMaterialTexture();
             continue;
         }
         if (!loadTextures(directory + "/" + texturePath.C_Str(), model.materials[i])) {
             // The materials after it are not read; they too are drawn grey rather than black.
             for (unsigned later = i + 1; later < scene.mNumMaterials; ++later) {
-                model.materials[later].diffuse = greyTexture(GL_SRGB);
+                model.materials[later].diffuse = greyMaterialTexture();
             }
             model.materialsLoaded = false;
             return;
@@ -140,7 +142,7 @@ std::shared_ptr<const ModelData> placeholderModel() {
     box.buffers = uploadMesh(box.geometry);
     model->meshes.push_back(std::move(box));
     model->materials.resize(1);
-    model->materials[0].diffuse = greyTexture(GL_SRGB);
+    model->materials[0].diffuse = greyMaterialTexture();
     model->placeholder = true;
     return model;
 }

@@ -5,6 +5,7 @@
 
 #include "render/gl_handle.h"
 #include "scene/mesh.h"
+#include "scene/texture_loading.h"
 
 #include <memory>
 #include <string>
@@ -19,11 +20,12 @@ struct ModelMesh {
     int materialIndex = 0;
 };
 
+// Models whose images hold the same bytes share their textures.
 struct MaterialTextures {
-    gl::Texture diffuse;
-    gl::Texture normal;
-    gl::Texture bloom;
-    gl::Texture bump;
+    SharedTexture diffuse;
+    SharedTexture normal;
+    SharedTexture bloom;
+    SharedTexture bump;
 };
 
 struct ModelData {

@@ -1,8 +1,11 @@
 #include "scene/texture_loading.h"
 
+#include "scene/file_content.h"
 #include "scene/image_file.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <utility>
 
 namespace velkor::scene {
@@ -40,6 +43,41 @@ gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum s
                  static_cast<GLsizei>(image.height()), 0, sourceFormat, GL_UNSIGNED_BYTE, image.bits());
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+namespace {
+
+struct TextureKey {
+    FileContentKey content;
+    GLenum internalFormat = 0;
+    GLenum sourceFormat = 0;
+    auto operator<=>(const TextureKey&) const = default;
+};
+
+std::map<TextureKey, std::weak_ptr<const gl::Texture>>& sharedTextures() {
+    static std::map<TextureKey, std::weak_ptr<const gl::Texture>> textures;
+    return textures;
+}
+
+SharedTexture share(gl::Texture texture) {
+    return texture ? std::make_shared<const gl::Texture>(std::move(texture)) : nullptr;
+}
+
+}  // namespace
+
+SharedTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
+                                IfMissing ifMissing) {
+    const std::optional<FileContentKey> content = fileContentKey(path);
+    if (!content) {
+        return share(loadTexture(path, internalFormat, sourceFormat, ifMissing));
+    }
+    std::weak_ptr<const gl::Texture>& entry = sharedTextures()[TextureKey{*content, internalFormat, sourceFormat}];
+    if (SharedTexture texture = entry.lock()) {
+        return texture;
+    }
+    SharedTexture texture = share(loadTexture(path, internalFormat, sourceFormat, ifMissing));
+    entry = texture;
     return texture;
 }
 

@@ -4,6 +4,7 @@
 #include "render/gl_handle.h"
 #include "scene/image_file.h"
 
+#include <memory>
 #include <string>
 
 namespace velkor::scene {
@@ -19,6 +20,18 @@ std::string companionPath(const std::string& path, const std::string& suffix);
 // for a missing file when `ifMissing` is Quiet).
 gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
                         IfMissing ifMissing = IfMissing::Warn);
+
+// A texture that several owners may hold; it is deleted with the last one.
+using SharedTexture = std::shared_ptr<const gl::Texture>;
+
+// The texture's name, 0 for none.
+inline GLuint textureName(const SharedTexture& texture) { return texture ? texture->get() : 0; }
+
+// As loadTexture, but an image file with the same bytes, read into the same formats, gives the
+// texture already made from it while that one lives (the tanks' kinds share their relief and
+// normal pictures). Null when the image cannot be read.
+SharedTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
+                                IfMissing ifMissing = IfMissing::Warn);
 
 // A 1 x 1 mid-grey texture: what a surface shows when its picture could not be read, so it
 // stays visible instead of black.

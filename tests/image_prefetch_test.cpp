@@ -67,4 +67,16 @@ TEST_F(ImagePrefetch, UnreadableAndUnlistedFilesBehaveAsWithoutPrefetching) {
     EXPECT_EQ(velkor::takePrefetchedImage(red), nullptr);
 }
 
+TEST_F(ImagePrefetch, AFileWithTheBytesOfAnEarlierOneTakesThatOnesImage) {
+    const std::string twin = folder.writeColorImage("zred.png", 8, 200, 10, 10);
+    velkor::prefetchImageFiles({red, green, twin});
+    // Both names stand for one read: the first taker uses it up, the other reads its own file.
+    const ImageFile twinAhead(twin);
+    EXPECT_EQ(twinAhead.width(), 8u);
+    EXPECT_EQ(velkor::takePrefetchedImage(red), nullptr);
+    const ImageFile redNow(red);
+    EXPECT_EQ(redNow.width(), 8u);
+    EXPECT_EQ(firstPixel(redNow), firstPixel(twinAhead));
+}
+
 }  // namespace

@@ -139,6 +139,34 @@ TEST_F(ObjectTest, ObjectsOfOneFileShareGpuDataButNotTheirLooks) {
     EXPECT_FALSE(glIsTexture(texture));
 }
 
+// Two models whose materials' images hold the same bytes under other names (a kind of tank
+// repainted: same relief and normals, its own colour) share those textures and no others.
+TEST_F(ObjectTest, ImagesWithTheSameBytesUnderOtherNamesShareOneTexture) {
+    auto first = std::make_unique<Object>(&program, writeTwoPartModel(), glm::mat4(1.0f));
+    folder.writeColorImage("blue.png", 8, 0, 0, 255);
+    folder.writeColorImage("bluen.png", 8, 128, 128, 255);
+    folder.writeColorImage("blueb.png", 8, 0, 0, 255);
+    folder.writeColorImage("bluebump.png", 8, 10, 10, 10);
+    folder.writeMaterials("blue.mtl", {"blue", "blue.png"});
+    ObjWriter obj;
+    obj.materialLibrary("blue.mtl");
+    obj.object("hull", "blue");
+    obj.box(glm::vec3(-1.0f), glm::vec3(1.0f));
+    auto second = std::make_unique<Object>(&program, folder.writeText("blue.obj", obj.text()), glm::mat4(1.0f));
+    const velkor::Material red = first->materialAt(first->meshMaterialIndex(0));
+    const velkor::Material blue = second->materialAt(second->meshMaterialIndex(0));
+    EXPECT_EQ(blue.normalTexture, red.normalTexture);
+    EXPECT_EQ(blue.bumpTexture, red.bumpTexture);
+    EXPECT_NE(blue.diffuseTexture, red.diffuseTexture);
+    EXPECT_NE(blue.bloomTexture, red.bloomTexture);
+    // The texture lives while either model does.
+    first.reset();
+    EXPECT_TRUE(glIsTexture(blue.normalTexture));
+    EXPECT_FALSE(glIsTexture(red.diffuseTexture));
+    second.reset();
+    EXPECT_FALSE(glIsTexture(blue.normalTexture));
+}
+
 TEST_F(ObjectTest, AModelPathWithoutSlashFindsItsImagesInTheWorkingFolder) {
     writeTwoPartModel();
     const std::filesystem::path before = std::filesystem::current_path();

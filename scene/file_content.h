@@ -1,0 +1,20 @@
+#pragma once
+// A fingerprint of a file's bytes, so that files with the same contents under different names
+// (the tank kinds share their relief and normal pictures) are read and uploaded once.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velkor {
+
+struct FileContentKey {
+    std::uint64_t hash = 0;
+    std::uint64_t size = 0;
+    auto operator<=>(const FileContentKey&) const = default;
+};
+
+// The key of the file's bytes; none when it cannot be read.
+std::optional<FileContentKey> fileContentKey(const std::string& path);
+
+}  // namespace velkor
