@@ -31,6 +31,7 @@
 
 #include "app/frame_step.h"
 #include "app/game_loop.h"
+#include "app/huge_pages.h"
 #include "app/input.h"
 #include "app/launch_options.h"
 #include "app/match.h"
@@ -586,6 +587,8 @@ Measurement measureFrames(GLFWwindow* window, const Options& options, StartupSte
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the game does, so that start-up and memory are measured as players get them.
+    velkor::restartWithHugePages(argv);
     const Options options = parseOptions(argc, argv);
     if (options.fixedWorld) {
         velkor::pinWorldSeed(fixedWorldSeed);
