@@ -60,7 +60,7 @@ ModelMesh buildMesh(const aiMesh& mesh) {
     return built;
 }
 
-SharedTexture greyMaterialTexture() { return std::make_shared<const gl::Texture>(greyTexture(GL_SRGB)); }
+SharedImageTexture greyMaterialTexture() { return SharedImageTexture{nullptr, greyTexture(GL_SRGB)}; }
 
 // Reads the diffuse image and its "n", "b" and "bump" companions; false when the diffuse
 // image cannot be read, which ends the loading of the model's materials (that one, and those

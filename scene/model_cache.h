@@ -20,12 +20,12 @@ struct ModelMesh {
     int materialIndex = 0;
 };
 
-// Models whose images hold the same bytes share their textures.
+// Models whose images hold the same bytes share their pixels, each with its own filters.
 struct MaterialTextures {
-    SharedTexture diffuse;
-    SharedTexture normal;
-    SharedTexture bloom;
-    SharedTexture bump;
+    SharedImageTexture diffuse;
+    SharedImageTexture normal;
+    SharedImageTexture bloom;
+    SharedImageTexture bump;
 };
 
 struct ModelData {

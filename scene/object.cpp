@@ -52,8 +52,8 @@ bool Object::loadModel(const std::string& path) {
     materials_.assign(model_->materials.size(), Material{});
     for (std::size_t i = 0; i < materials_.size(); ++i) {
         const MaterialTextures& textures = model_->materials[i];
-        materials_[i] = Material{textureName(textures.diffuse), textureName(textures.normal),
-                                 textureName(textures.bloom), textureName(textures.bump), shininess, glm::vec3(1.0f)};
+        materials_[i] = Material{textures.diffuse.name(), textures.normal.name(), textures.bloom.name(),
+                                 textures.bump.name(), shininess, glm::vec3(1.0f)};
     }
     if (!model_->materialsLoaded) {
         return false;

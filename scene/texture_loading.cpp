@@ -3,6 +3,7 @@
 #include "scene/file_content.h"
 #include "scene/image_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,15 +24,21 @@ namespace {
 
 bool hasFourChannels(GLenum format) { return format == GL_RGBA || format == GL_BGRA; }
 
-}  // namespace
-
-gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat, IfMissing ifMissing) {
+// The image with 32 bits a pixel for a four-channel source format, 24 for any other.
+ImageFile readForUpload(const std::string& path, GLenum sourceFormat, IfMissing ifMissing) {
     ImageFile image = readImageOrWarn(path, ifMissing);
     if (hasFourChannels(sourceFormat)) {
         image.convertTo32Bits();
     } else {
         image.convertTo24Bits();
     }
+    return image;
+}
+
+}  // namespace
+
+gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat, IfMissing ifMissing) {
+    const ImageFile image = readForUpload(path, sourceFormat, ifMissing);
     if (!image.valid()) {
         return {};
     }
@@ -60,24 +67,78 @@ std::map<TextureKey, std::weak_ptr<const gl::Texture>>& sharedTextures() {
     return textures;
 }
 
-SharedTexture share(gl::Texture texture) {
-    return texture ? std::make_shared<const gl::Texture>(std::move(texture)) : nullptr;
+// The sized format of fixed storage for the formats the models' images are read into.
+GLenum sizedFormat(GLenum internalFormat) {
+    switch (internalFormat) {
+    case GL_SRGB:
+        return GL_SRGB8;
+    case GL_RGB:
+        return GL_RGB8;
+    case GL_RGBA:
+        return GL_RGBA8;
+    default:
+        return internalFormat;
+    }
+}
+
+GLsizei mipLevelCount(GLsizei width, GLsizei height) {
+    GLsizei levels = 1;
+    for (GLsizei size = std::max(width, height); size > 1; size /= 2) {
+        ++levels;
+    }
+    return levels;
+}
+
+// The image uploaded into fixed storage (which views need), with mip-maps.
+std::shared_ptr<const gl::Texture> uploadStorage(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
+                                                 IfMissing ifMissing) {
+    const ImageFile image = readForUpload(path, sourceFormat, ifMissing);
+    if (!image.valid()) {
+        return nullptr;
+    }
+    const auto width = static_cast<GLsizei>(image.width());
+    const auto height = static_cast<GLsizei>(image.height());
+    GLuint texture = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &texture);
+    auto storage = std::make_shared<const gl::Texture>(texture);
+    glTextureStorage2D(texture, mipLevelCount(width, height), sizedFormat(internalFormat), width, height);
+    // FreeImage pads every row to four bytes.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTextureSubImage2D(texture, 0, 0, 0, width, height, sourceFormat, GL_UNSIGNED_BYTE, image.bits());
+    glGenerateTextureMipmap(texture);
+    return storage;
+}
+
+gl::Texture viewOf(GLuint storage, GLenum internalFormat) {
+    GLint levels = 0;
+    glGetTextureParameteriv(storage, GL_TEXTURE_IMMUTABLE_LEVELS, &levels);
+    gl::Texture view = gl::genTexture();
+    glTextureView(view.get(), GL_TEXTURE_2D, storage, sizedFormat(internalFormat), 0, static_cast<GLuint>(levels), 0,
+                  1);
+    glObjectLabel(GL_TEXTURE, view.get(), -1, sharedPixelsViewLabel);
+    return view;
 }
 
 }  // namespace
 
-SharedTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
-                                IfMissing ifMissing) {
+SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
+                                     IfMissing ifMissing) {
+    SharedImageTexture texture;
     const std::optional<FileContentKey> content = fileContentKey(path);
-    if (!content) {
-        return share(loadTexture(path, internalFormat, sourceFormat, ifMissing));
+    const TextureKey key{content.value_or(FileContentKey{}), internalFormat, sourceFormat};
+    if (content) {
+        texture.storage = sharedTextures()[key].lock();
     }
-    std::weak_ptr<const gl::Texture>& entry = sharedTextures()[TextureKey{*content, internalFormat, sourceFormat}];
-    if (SharedTexture texture = entry.lock()) {
-        return texture;
+    if (!texture.storage) {
+        texture.storage = uploadStorage(path, internalFormat, sourceFormat, ifMissing);
+        if (!texture.storage) {
+            return {};
+        }
+        if (content) {
+            sharedTextures()[key] = texture.storage;
+        }
     }
-    SharedTexture texture = share(loadTexture(path, internalFormat, sourceFormat, ifMissing));
-    entry = texture;
+    texture.view = viewOf(texture.storage->get(), internalFormat);
     return texture;
 }
 

@@ -21,17 +21,25 @@ std::string companionPath(const std::string& path, const std::string& suffix);
 gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
                         IfMissing ifMissing = IfMissing::Warn);
 
-// A texture that several owners may hold; it is deleted with the last one.
-using SharedTexture = std::shared_ptr<const gl::Texture>;
+// An image texture whose pixels may be shared: `view` is this owner's own texture name (its
+// own filters), over storage that other owners' views may read as well. The storage lives while
+// any of them does.
+struct SharedImageTexture {
+    std::shared_ptr<const gl::Texture> storage;
+    gl::Texture view;
+    GLuint name() const { return view.get(); }
+    explicit operator bool() const { return static_cast<bool>(view); }
+};
 
-// The texture's name, 0 for none.
-inline GLuint textureName(const SharedTexture& texture) { return texture ? texture->get() : 0; }
+// The debug label of such a view, so that counting the memory of textures skips them.
+inline constexpr const char* sharedPixelsViewLabel = "view of shared pixels";
 
-// As loadTexture, but an image file with the same bytes, read into the same formats, gives the
-// texture already made from it while that one lives (the tanks' kinds share their relief and
-// normal pictures). Null when the image cannot be read.
-SharedTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
-                                IfMissing ifMissing = IfMissing::Warn);
+// As loadTexture, but an image file with the same bytes, read into the same format, gets a new
+// view of the pixels already uploaded from it while those live (the tanks' hull, turret and
+// barrel use the same pictures, and the kinds share their relief and normal pictures). Empty
+// when the image cannot be read.
+SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
+                                     IfMissing ifMissing = IfMissing::Warn);
 
 // A 1 x 1 mid-grey texture: what a surface shows when its picture could not be read, so it
 // stays visible instead of black.

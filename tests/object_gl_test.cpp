@@ -140,9 +140,11 @@ TEST_F(ObjectTest, ObjectsOfOneFileShareGpuDataButNotTheirLooks) {
 }
 
 // Two models whose materials' images hold the same bytes under other names (a kind of tank
-// repainted: same relief and normals, its own colour) share those textures and no others.
-TEST_F(ObjectTest, ImagesWithTheSameBytesUnderOtherNamesShareOneTexture) {
-    auto first = std::make_unique<Object>(&program, writeTwoPartModel(), glm::mat4(1.0f));
+// repainted: same relief and normals, its own colour) share those pixels and no others, while
+// each model's textures keep filters of their own.
+TEST_F(ObjectTest, ImagesWithTheSameBytesUnderOtherNamesShareTheirPixels) {
+    const std::string redPath = writeTwoPartModel();
+    auto first = std::make_unique<Object>(&program, redPath, glm::mat4(1.0f));
     folder.writeColorImage("blue.png", 8, 0, 0, 255);
     folder.writeColorImage("bluen.png", 8, 128, 128, 255);
     folder.writeColorImage("blueb.png", 8, 0, 0, 255);
@@ -152,19 +154,20 @@ TEST_F(ObjectTest, ImagesWithTheSameBytesUnderOtherNamesShareOneTexture) {
     obj.materialLibrary("blue.mtl");
     obj.object("hull", "blue");
     obj.box(glm::vec3(-1.0f), glm::vec3(1.0f));
-    auto second = std::make_unique<Object>(&program, folder.writeText("blue.obj", obj.text()), glm::mat4(1.0f));
-    const velkor::Material red = first->materialAt(first->meshMaterialIndex(0));
-    const velkor::Material blue = second->materialAt(second->meshMaterialIndex(0));
-    EXPECT_EQ(blue.normalTexture, red.normalTexture);
-    EXPECT_EQ(blue.bumpTexture, red.bumpTexture);
-    EXPECT_NE(blue.diffuseTexture, red.diffuseTexture);
-    EXPECT_NE(blue.bloomTexture, red.bloomTexture);
-    // The texture lives while either model does.
-    first.reset();
-    EXPECT_TRUE(glIsTexture(blue.normalTexture));
-    EXPECT_FALSE(glIsTexture(red.diffuseTexture));
-    second.reset();
-    EXPECT_FALSE(glIsTexture(blue.normalTexture));
+    const std::string bluePath = folder.writeText("blue.obj", obj.text());
+    auto second = std::make_unique<Object>(&program, bluePath, glm::mat4(1.0f));
+    const auto redModel = velkor::scene::acquireModel(redPath);
+    const auto blueModel = velkor::scene::acquireModel(bluePath);
+    const velkor::scene::MaterialTextures& red = redModel->materials[static_cast<std::size_t>(first->meshMaterialIndex(0))];
+    const velkor::scene::MaterialTextures& blue = blueModel->materials[static_cast<std::size_t>(second->meshMaterialIndex(0))];
+    EXPECT_EQ(blue.normal.storage, red.normal.storage);
+    EXPECT_EQ(blue.bump.storage, red.bump.storage);
+    EXPECT_NE(blue.diffuse.storage, red.diffuse.storage);
+    EXPECT_NE(blue.bloom.storage, red.bloom.storage);
+    // Filters belong to each model's own texture.
+    ASSERT_NE(blue.normal.name(), red.normal.name());
+    glTextureParameteri(red.normal.name(), GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    EXPECT_EQ(textureParameter(blue.normal.name(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 }
 
 TEST_F(ObjectTest, AModelPathWithoutSlashFindsItsImagesInTheWorkingFolder) {

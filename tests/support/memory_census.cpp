@@ -2,6 +2,7 @@
 
 #include "render/render_resources.h"
 #include "render/post_processing.h"
+#include "scene/texture_loading.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace velkor {
@@ -71,11 +73,18 @@ bool isRenderTarget(GLuint texture) {
     return std::find(targets.begin(), targets.end(), texture) != targets.end();
 }
 
+// Views of pixels that another texture holds add no memory.
+bool isSharedPixelsView(GLuint texture) {
+    std::array<char, 64> label{};
+    glGetObjectLabel(GL_TEXTURE, texture, static_cast<GLsizei>(label.size()), nullptr, label.data());
+    return std::string(label.data()) == scene::sharedPixelsViewLabel;
+}
+
 double textureBytes(GLuint texture) {
     GLint target = 0;
     glGetTextureParameteriv(texture, GL_TEXTURE_TARGET, &target);
     // Textures that were named but never bound have no storage to ask about.
-    if (target == 0) {
+    if (target == 0 || isSharedPixelsView(texture)) {
         return 0.0;
     }
     const int faces = target == GL_TEXTURE_CUBE_MAP ? 6 : 1;
