@@ -35,39 +35,7 @@ ImageFile readForUpload(const std::string& path, GLenum sourceFormat, IfMissing 
     return image;
 }
 
-}  // namespace
-
-gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat, IfMissing ifMissing) {
-    const ImageFile image = readForUpload(path, sourceFormat, ifMissing);
-    if (!image.valid()) {
-        return {};
-    }
-    gl::Texture texture = gl::genTexture();
-    glBindTexture(GL_TEXTURE_2D, texture.get());
-    // FreeImage pads every row to four bytes.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(image.width()),
-                 static_cast<GLsizei>(image.height()), 0, sourceFormat, GL_UNSIGNED_BYTE, image.bits());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
-}
-
-namespace {
-
-struct TextureKey {
-    FileContentKey content;
-    GLenum internalFormat = 0;
-    GLenum sourceFormat = 0;
-    auto operator<=>(const TextureKey&) const = default;
-};
-
-std::map<TextureKey, std::weak_ptr<const gl::Texture>>& sharedTextures() {
-    static std::map<TextureKey, std::weak_ptr<const gl::Texture>> textures;
-    return textures;
-}
-
-// The sized format of fixed storage for the formats the models' images are read into.
+// The sized format of fixed storage for the formats images are read into.
 GLenum sizedFormat(GLenum internalFormat) {
     switch (internalFormat) {
     case GL_SRGB:
@@ -89,24 +57,45 @@ GLsizei mipLevelCount(GLsizei width, GLsizei height) {
     return levels;
 }
 
-// The image uploaded into fixed storage (which views need), with mip-maps.
-std::shared_ptr<const gl::Texture> uploadStorage(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
-                                                 IfMissing ifMissing) {
+}  // namespace
+
+// Fixed storage (which texture views need) with every mip level.
+gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat, IfMissing ifMissing) {
     const ImageFile image = readForUpload(path, sourceFormat, ifMissing);
     if (!image.valid()) {
-        return nullptr;
+        return {};
     }
     const auto width = static_cast<GLsizei>(image.width());
     const auto height = static_cast<GLsizei>(image.height());
-    GLuint texture = 0;
-    glCreateTextures(GL_TEXTURE_2D, 1, &texture);
-    auto storage = std::make_shared<const gl::Texture>(texture);
-    glTextureStorage2D(texture, mipLevelCount(width, height), sizedFormat(internalFormat), width, height);
+    GLuint name = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &name);
+    gl::Texture texture(name);
+    glTextureStorage2D(name, mipLevelCount(width, height), sizedFormat(internalFormat), width, height);
     // FreeImage pads every row to four bytes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTextureSubImage2D(texture, 0, 0, 0, width, height, sourceFormat, GL_UNSIGNED_BYTE, image.bits());
-    glGenerateTextureMipmap(texture);
-    return storage;
+    glTextureSubImage2D(name, 0, 0, 0, width, height, sourceFormat, GL_UNSIGNED_BYTE, image.bits());
+    glGenerateTextureMipmap(name);
+    return texture;
+}
+
+namespace {
+
+struct TextureKey {
+    FileContentKey content;
+    GLenum internalFormat = 0;
+    GLenum sourceFormat = 0;
+    auto operator<=>(const TextureKey&) const = default;
+};
+
+std::map<TextureKey, std::weak_ptr<const gl::Texture>>& sharedTextures() {
+    static std::map<TextureKey, std::weak_ptr<const gl::Texture>> textures;
+    return textures;
+}
+
+std::shared_ptr<const gl::Texture> uploadStorage(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
+                                                 IfMissing ifMissing) {
+    gl::Texture texture = loadTexture(path, internalFormat, sourceFormat, ifMissing);
+    return texture ? std::make_shared<const gl::Texture>(std::move(texture)) : nullptr;
 }
 
 gl::Texture viewOf(GLuint storage, GLenum internalFormat) {
