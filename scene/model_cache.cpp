@@ -73,7 +73,7 @@ bool loadTextures(const std::string& diffusePath, MaterialTextures& textures) {
         return false;
     }
     textures.normal = loadSharedTexture(companionPath(diffusePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
-    textures.bloom = loadSharedTexture(companionPath(diffusePath, "b"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    textures.bloom = loadSharedGlowMask(companionPath(diffusePath, "b"), IfMissing::Quiet);
     // Only the red channel of a bump image is read.
     textures.bump = loadSharedTexture(companionPath(diffusePath, "bump"), GL_R8, GL_BGR, IfMissing::Quiet);
     return true;

@@ -1,5 +1,6 @@
 #include "scene/texture_loading.h"
 
+#include "scene/brightest_channel.h"
 #include "scene/file_content.h"
 #include "scene/image_file.h"
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace velkor::scene {
 
@@ -57,25 +59,31 @@ GLsizei mipLevelCount(GLsizei width, GLsizei height) {
     return levels;
 }
 
+// Fixed storage (which texture views need) with every mip level, from pixels whose rows start
+// `alignment` bytes apart at most.
+gl::Texture uploadWithMipmaps(GLsizei width, GLsizei height, GLenum internalFormat, GLenum sourceFormat,
+                              GLint alignment, const void* pixels) {
+    GLuint name = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &name);
+    gl::Texture texture(name);
+    glTextureStorage2D(name, mipLevelCount(width, height), sizedFormat(internalFormat), width, height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glTextureSubImage2D(name, 0, 0, 0, width, height, sourceFormat, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateTextureMipmap(name);
+    return texture;
+}
+
 }  // namespace
 
-// Fixed storage (which texture views need) with every mip level.
 gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat, IfMissing ifMissing) {
     const ImageFile image = readForUpload(path, sourceFormat, ifMissing);
     if (!image.valid()) {
         return {};
     }
-    const auto width = static_cast<GLsizei>(image.width());
-    const auto height = static_cast<GLsizei>(image.height());
-    GLuint name = 0;
-    glCreateTextures(GL_TEXTURE_2D, 1, &name);
-    gl::Texture texture(name);
-    glTextureStorage2D(name, mipLevelCount(width, height), sizedFormat(internalFormat), width, height);
     // FreeImage pads every row to four bytes.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTextureSubImage2D(name, 0, 0, 0, width, height, sourceFormat, GL_UNSIGNED_BYTE, image.bits());
-    glGenerateTextureMipmap(name);
-    return texture;
+    return uploadWithMipmaps(static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()),
+                             internalFormat, sourceFormat, 4, image.bits());
 }
 
 namespace {
@@ -92,10 +100,18 @@ std::map<TextureKey, std::weak_ptr<const gl::Texture>>& sharedTextures() {
     return textures;
 }
 
-std::shared_ptr<const gl::Texture> uploadStorage(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
-                                                 IfMissing ifMissing) {
-    gl::Texture texture = loadTexture(path, internalFormat, sourceFormat, ifMissing);
+std::shared_ptr<const gl::Texture> shareable(gl::Texture texture) {
     return texture ? std::make_shared<const gl::Texture>(std::move(texture)) : nullptr;
+}
+
+gl::Texture loadGlowMask(const std::string& path, IfMissing ifMissing) {
+    const ImageFile image = readForUpload(path, GL_BGR, ifMissing);
+    if (!image.valid()) {
+        return {};
+    }
+    const std::vector<std::uint8_t> brightest = brightestChannel(image.bits(), image.width(), image.height(), image.pitch());
+    return uploadWithMipmaps(static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()), GL_R8, GL_RED, 1,
+                             brightest.data());
 }
 
 gl::Texture viewOf(GLuint storage, GLenum internalFormat) {
@@ -108,18 +124,18 @@ gl::Texture viewOf(GLuint storage, GLenum internalFormat) {
     return view;
 }
 
-}  // namespace
-
-SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
-                                     IfMissing ifMissing) {
+// The pixels of a file with the same bytes read the same way (`key` without its content), or
+// those that `load` makes, with a view of them of the owner's own.
+template <typename Load>
+SharedImageTexture shareTexture(const std::string& path, TextureKey key, Load load) {
     SharedImageTexture texture;
     const std::optional<FileContentKey> content = fileContentKey(path);
-    const TextureKey key{content.value_or(FileContentKey{}), internalFormat, sourceFormat};
     if (content) {
+        key.content = *content;
         texture.storage = sharedTextures()[key].lock();
     }
     if (!texture.storage) {
-        texture.storage = uploadStorage(path, internalFormat, sourceFormat, ifMissing);
+        texture.storage = shareable(load());
         if (!texture.storage) {
             return {};
         }
@@ -127,8 +143,20 @@ SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFor
             sharedTextures()[key] = texture.storage;
         }
     }
-    texture.view = viewOf(texture.storage->get(), internalFormat);
+    texture.view = viewOf(texture.storage->get(), key.internalFormat);
     return texture;
+}
+
+}  // namespace
+
+SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
+                                     IfMissing ifMissing) {
+    return shareTexture(path, TextureKey{{}, internalFormat, sourceFormat},
+                        [&] { return loadTexture(path, internalFormat, sourceFormat, ifMissing); });
+}
+
+SharedImageTexture loadSharedGlowMask(const std::string& path, IfMissing ifMissing) {
+    return shareTexture(path, TextureKey{{}, GL_R8, GL_RED}, [&] { return loadGlowMask(path, ifMissing); });
 }
 
 gl::Texture greyTexture(GLenum internalFormat) {

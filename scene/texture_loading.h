@@ -41,6 +41,10 @@ inline constexpr const char* sharedPixelsViewLabel = "view of shared pixels";
 SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
                                      IfMissing ifMissing = IfMissing::Warn);
 
+// As loadSharedTexture for a glow mask: one channel (GL_R8) holding each pixel's brightest
+// colour channel, which is all the lit shader reads of it.
+SharedImageTexture loadSharedGlowMask(const std::string& path, IfMissing ifMissing = IfMissing::Warn);
+
 // A 1 x 1 mid-grey texture: what a surface shows when its picture could not be read, so it
 // stays visible instead of black.
 gl::Texture greyTexture(GLenum internalFormat);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using velkor::ShaderProgram;
 using velkor::scene::Object;
@@ -147,7 +148,7 @@ TEST_F(ObjectTest, ImagesWithTheSameBytesUnderOtherNamesShareTheirPixels) {
     auto first = std::make_unique<Object>(&program, redPath, glm::mat4(1.0f));
     folder.writeColorImage("blue.png", 8, 0, 0, 255);
     folder.writeColorImage("bluen.png", 8, 128, 128, 255);
-    folder.writeColorImage("blueb.png", 8, 0, 0, 255);
+    folder.writeColorImage("blueb.png", 8, 30, 180, 60);
     folder.writeColorImage("bluebump.png", 8, 10, 10, 10);
     folder.writeMaterials("blue.mtl", {"blue", "blue.png"});
     ObjWriter obj;
@@ -164,6 +165,15 @@ TEST_F(ObjectTest, ImagesWithTheSameBytesUnderOtherNamesShareTheirPixels) {
     EXPECT_EQ(blue.bump.storage, red.bump.storage);
     EXPECT_NE(blue.diffuse.storage, red.diffuse.storage);
     EXPECT_NE(blue.bloom.storage, red.bloom.storage);
+    // A glow mask keeps one channel: the brightest of each pixel.
+    GLint format = 0;
+    glGetTextureLevelParameteriv(blue.bloom.name(), 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(format, GL_R8);
+    std::vector<std::uint8_t> glow(64);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTextureImage(blue.bloom.name(), 0, GL_RED, GL_UNSIGNED_BYTE, static_cast<GLsizei>(glow.size()), glow.data());
+    EXPECT_EQ(glow[0], 180);
+    EXPECT_EQ(glow[63], 180);
     // Filters belong to each model's own texture.
     ASSERT_NE(blue.normal.name(), red.normal.name());
     glTextureParameteri(red.normal.name(), GL_TEXTURE_MAG_FILTER, GL_NEAREST);
