@@ -25,19 +25,40 @@ struct PrefetchedImage {
     bool taken = false;
 };
 
+// The size of a file; 0 when it cannot be told.
+std::uintmax_t fileSize(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
 // The background reads of one set-up: the files in order, the next one to start, the results.
 // A file with the same bytes as an earlier one is not read again: it stands for that one.
 class Prefetch {
 public:
     explicit Prefetch(const std::vector<std::string>& paths) {
-        std::map<FileContentKey, std::string> firstWithContent;
+        // Only files that share their size with another one can share their bytes: the others
+        // are not read here, so the background reads start at once.
+        std::map<std::uintmax_t, int> filesOfSize;
         for (const std::string& path : paths) {
-            if (const std::optional<FileContentKey> key = fileContentKey(path)) {
-                const auto [first, added] = firstWithContent.try_emplace(*key, path);
-                if (!added) {
-                    twins_.emplace(path, first->second);
-                    continue;
-                }
+            ++filesOfSize[fileSize(path)];
+        }
+        std::map<FileContentKey, std::string> firstWithContent;
+        const auto earlierWithSameBytes = [&](const std::string& path) -> const std::string* {
+            if (filesOfSize[fileSize(path)] < 2) {
+                return nullptr;
+            }
+            const std::optional<FileContentKey> key = fileContentKey(path);
+            if (!key) {
+                return nullptr;
+            }
+            const auto [first, added] = firstWithContent.try_emplace(*key, path);
+            return added ? nullptr : &first->second;
+        };
+        for (const std::string& path : paths) {
+            if (const std::string* earlier = earlierWithSameBytes(path)) {
+                twins_.emplace(path, *earlier);
+                continue;
             }
             paths_.push_back(path);
             images_.try_emplace(path);
