@@ -1,13 +1,13 @@
 #include "render/ui_object.h"
 
 #include "render/gl_buffers.h"
-#include "render/image_upload.h"
 #include "render/shader_program.h"
-#include "scene/image_file.h"
+#include "scene/texture_loading.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <array>
+#include <utility>
 
 namespace velkor::scene {
 
@@ -16,19 +16,10 @@ namespace {
 // The name a texture keeps when its image could not be read; GL ignores it when deleting.
 constexpr GLuint missingTexture = static_cast<GLuint>(-1);
 
-gl::Texture loadTexture(const std::string& imagePath) {
-    ImageFile image = readImageOrWarn(imagePath);
-    if (!image.valid()) {
-        return gl::Texture(missingTexture);
-    }
-    // Overlay images are drawn with their alpha: whatever the file holds becomes 32-bit BGRA.
-    image.convertTo32Bits();
-    gl::Texture texture = gl::genTexture();
-    glBindTexture(GL_TEXTURE_2D, texture.get());
-    uploadImageLevel0(GL_TEXTURE_2D, GL_RGBA, GL_BGRA, image);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+// Overlay images are drawn with their alpha: whatever the file holds becomes 32-bit BGRA.
+gl::Texture loadOverlayTexture(const std::string& imagePath) {
+    gl::Texture texture = loadTexture(imagePath, GL_RGBA, GL_BGRA);
+    return texture ? std::move(texture) : gl::Texture(missingTexture);
 }
 
 }  // namespace
@@ -36,7 +27,7 @@ gl::Texture loadTexture(const std::string& imagePath) {
 UIObject::UIObject(const glm::mat4& placement, ShaderProgram* shader, Camera** slot,
                    const std::string& imagePath, float width, float height, float centerX, float centerY)
     : SceneObject(placement), cameraSlot(slot), program(shader) {
-    texture_ = loadTexture(imagePath);
+    texture_ = loadOverlayTexture(imagePath);
     const float left = centerX - width / 2.0f;
     const float right = centerX + width / 2.0f;
     const float bottom = centerY - height / 2.0f;

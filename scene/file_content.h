@@ -14,6 +14,10 @@ struct FileContentKey {
     auto operator<=>(const FileContentKey&) const = default;
 };
 
+// The size of a file in bytes; 0 when it cannot be told. Files of different sizes never hold
+// the same bytes, so only files that share a size need their keys.
+std::uint64_t fileSize(const std::string& path);
+
 // The key of the file's bytes; none when it cannot be read.
 std::optional<FileContentKey> fileContentKey(const std::string& path);
 

@@ -25,13 +25,6 @@ struct PrefetchedImage {
     bool taken = false;
 };
 
-// The size of a file; 0 when it cannot be told.
-std::uintmax_t fileSize(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
-}
-
 // The background reads of one set-up: the files in order, the next one to start, the results.
 // A file with the same bytes as an earlier one is not read again: it stands for that one.
 class Prefetch {
@@ -39,7 +32,7 @@ public:
     explicit Prefetch(const std::vector<std::string>& paths) {
         // Only files that share their size with another one can share their bytes: the others
         // are not read here, so the background reads start at once.
-        std::map<std::uintmax_t, int> filesOfSize;
+        std::map<std::uint64_t, int> filesOfSize;
         for (const std::string& path : paths) {
             ++filesOfSize[fileSize(path)];
         }

@@ -88,16 +88,41 @@ gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum s
 
 namespace {
 
-struct TextureKey {
-    FileContentKey content;
+// How a file's pixels were uploaded: files of another size or read into another format are
+// never the same texture.
+struct UploadKind {
+    std::uint64_t fileSize = 0;
     GLenum internalFormat = 0;
     GLenum sourceFormat = 0;
-    auto operator<=>(const TextureKey&) const = default;
+    auto operator<=>(const UploadKind&) const = default;
 };
 
-std::map<TextureKey, std::weak_ptr<const gl::Texture>>& sharedTextures() {
-    static std::map<TextureKey, std::weak_ptr<const gl::Texture>> textures;
-    return textures;
+// Pixels uploaded from a file, while some owner holds them. The file's bytes are read for their
+// key only when another file of its size and kind comes along.
+struct UploadedPixels {
+    std::string path;
+    std::optional<FileContentKey> content;
+    std::weak_ptr<const gl::Texture> storage;
+};
+
+std::map<UploadKind, std::vector<UploadedPixels>>& uploads() {
+    static std::map<UploadKind, std::vector<UploadedPixels>> uploaded;
+    return uploaded;
+}
+
+// Whether `path` holds the bytes `earlier` was uploaded from. The same path is the same file,
+// as for shared models; `content` is `path`'s key once read.
+bool sameBytes(UploadedPixels& earlier, const std::string& path, std::optional<FileContentKey>& content) {
+    if (earlier.path == path) {
+        return true;
+    }
+    if (!content) {
+        content = fileContentKey(path);
+    }
+    if (!earlier.content) {
+        earlier.content = fileContentKey(earlier.path);
+    }
+    return content && earlier.content && *content == *earlier.content;
 }
 
 std::shared_ptr<const gl::Texture> shareable(gl::Texture texture) {
@@ -124,26 +149,29 @@ gl::Texture viewOf(GLuint storage, GLenum internalFormat) {
     return view;
 }
 
-// The pixels of a file with the same bytes read the same way (`key` without its content), or
+// The pixels of a file with the same bytes uploaded the same way (`kind` without its size), or
 // those that `load` makes, with a view of them of the owner's own.
 template <typename Load>
-SharedImageTexture shareTexture(const std::string& path, TextureKey key, Load load) {
+SharedImageTexture shareTexture(const std::string& path, UploadKind kind, Load load) {
     SharedImageTexture texture;
-    const std::optional<FileContentKey> content = fileContentKey(path);
-    if (content) {
-        key.content = *content;
-        texture.storage = sharedTextures()[key].lock();
+    kind.fileSize = fileSize(path);
+    std::vector<UploadedPixels>& alike = uploads()[kind];
+    std::erase_if(alike, [](const UploadedPixels& uploaded) { return uploaded.storage.expired(); });
+    std::optional<FileContentKey> content;
+    for (UploadedPixels& earlier : alike) {
+        if (sameBytes(earlier, path, content)) {
+            texture.storage = earlier.storage.lock();
+            break;
+        }
     }
     if (!texture.storage) {
         texture.storage = shareable(load());
         if (!texture.storage) {
             return {};
         }
-        if (content) {
-            sharedTextures()[key] = texture.storage;
-        }
+        alike.push_back(UploadedPixels{path, content, texture.storage});
     }
-    texture.view = viewOf(texture.storage->get(), key.internalFormat);
+    texture.view = viewOf(texture.storage->get(), kind.internalFormat);
     return texture;
 }
 
@@ -151,12 +179,12 @@ SharedImageTexture shareTexture(const std::string& path, TextureKey key, Load lo
 
 SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
                                      IfMissing ifMissing) {
-    return shareTexture(path, TextureKey{{}, internalFormat, sourceFormat},
+    return shareTexture(path, UploadKind{0, internalFormat, sourceFormat},
                         [&] { return loadTexture(path, internalFormat, sourceFormat, ifMissing); });
 }
 
 SharedImageTexture loadSharedGlowMask(const std::string& path, IfMissing ifMissing) {
-    return shareTexture(path, TextureKey{{}, GL_R8, GL_RED}, [&] { return loadGlowMask(path, ifMissing); });
+    return shareTexture(path, UploadKind{0, GL_R8, GL_RED}, [&] { return loadGlowMask(path, ifMissing); });
 }
 
 gl::Texture greyTexture(GLenum internalFormat) {
