@@ -113,16 +113,17 @@ ShadowPassKind ShadowCachePlan::decide() {
     std::erase_if(tracked_, [](const auto& entry) { return !entry.second.seen; });
     ++framesSinceBake_;
     const bool holds = staticMapHolds();
+    const int stillFrames = holds ? stillFramesToBake : stillFramesToRemake;
     std::unordered_map<const void*, CasterPose> resting;
     for (const auto& [caster, tracked] : tracked_) {
-        if (tracked.stillFrames >= stillFramesToBake) {
+        if (tracked.stillFrames >= stillFrames) {
             resting.emplace(caster, tracked.pose);
         }
     }
     // While the map holds, everything in it is still at rest, so more resting casters means
     // new ones came to rest.
     const bool promote = holds && framesSinceBake_ >= framesBetweenPromotions && resting.size() > baked_.size();
-    if (lightStillFrames_ >= stillFramesToBake && !resting.empty() && (!holds || promote)) {
+    if (lightStillFrames_ >= stillFrames && !resting.empty() && (!holds || promote)) {
         baked_ = std::move(resting);
         bakedLight_ = light_;
         framesSinceBake_ = 0;

@@ -49,8 +49,14 @@ enum class ShadowPassKind {
 
 class ShadowCachePlan {
 public:
-    // Frames a caster (and the light) must keep its pose before it joins the static map.
+    // Frames a caster must keep its pose before it joins a static map that still holds.
     static constexpr int stillFramesToBake = 30;
+    // Frames a caster (and the light) must keep its pose to go into a new static map when there
+    // is none or the last one no longer holds. Such a frame draws everything in any case, so a
+    // caster that moves again soon costs nothing extra, and the cheap frames start at once
+    // (waiting for a longer rest cost the first half second of every game a full redraw of the
+    // map each frame).
+    static constexpr int stillFramesToRemake = 1;
     // Frames between two bakes that only add casters which came to rest.
     static constexpr int framesBetweenPromotions = 120;
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int mapSize = 8192;
 constexpr int restFrames = ShadowCachePlan::stillFramesToBake;
+constexpr int remakeFrames = ShadowCachePlan::stillFramesToRemake;
 
 glm::mat4 sunLightSpace() {
     return velkor::shadowProjection() * *velkor::shadowView(glm::vec3(100.0f, 100.0f, -200.0f), glm::vec3(0.0f));
@@ -128,10 +129,10 @@ protected:
     const CasterPose signPose = at(glm::vec3(20.0f, 0.0f, 5.0f));
 };
 
-TEST_F(ShadowCachePlanTest, BakesWhatRestsOnceItHasRestedAndThenReusesIt) {
+TEST_F(ShadowCachePlanTest, TheFirstFrameDrawsEverythingAndTheNextBakesWhatKeptItsPose) {
     int step = 0;
     const auto driving = [&] { return at(glm::vec3(0.1f * static_cast<float>(step), 0.0f, 0.0f)); };
-    for (; step < restFrames; ++step) {
+    for (; step < remakeFrames; ++step) {
         EXPECT_EQ(frame({{&casters.ground, groundPose}, {&casters.sign, signPose}, {&casters.tank, driving()}}),
                   ShadowPassKind::DrawAll)
             << step;
@@ -158,7 +159,7 @@ TEST_F(ShadowCachePlanTest, ABakedCasterThatMovesOrGoesAwayLeavesTheStaticMap) {
     };
     for (const Case& change : {Case{"moves", true}, Case{"goes away", false}}) {
         plan = ShadowCachePlan{};
-        for (int step = 0; step <= restFrames; ++step) {
+        for (int step = 0; step <= remakeFrames; ++step) {
             frame({{&casters.ground, groundPose}, {&casters.sign, signPose}});
         }
         ASSERT_TRUE(plan.isBaked(&casters.sign)) << change.what;
@@ -181,7 +182,7 @@ TEST_F(ShadowCachePlanTest, AMovingLightDrawsEverythingUntilItRests) {
         EXPECT_EQ(frame({{&casters.ground, groundPose}}, light), ShadowPassKind::DrawAll) << step;
     }
     const glm::mat4 resting = glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
-    for (int step = 0; step < restFrames; ++step) {
+    for (int step = 0; step < remakeFrames; ++step) {
         EXPECT_EQ(frame({{&casters.ground, groundPose}}, resting), ShadowPassKind::DrawAll) << step;
     }
     EXPECT_EQ(frame({{&casters.ground, groundPose}}, resting), ShadowPassKind::Bake);
@@ -193,12 +194,13 @@ TEST_F(ShadowCachePlanTest, ACasterThatComesToRestJoinsAtTheNextPromotion) {
     int step = 0;
     const CasterPose parked = at(glm::vec3(-30.0f, 0.0f, 0.0f));
     const auto tankPose = [&] { return step < 10 ? at(glm::vec3(static_cast<float>(step), 0.0f, 0.0f)) : parked; };
-    for (; step <= restFrames; ++step) {
+    for (; step <= remakeFrames; ++step) {
         frame({{&casters.ground, groundPose}, {&casters.tank, tankPose()}});
     }
     ASSERT_TRUE(plan.isBaked(&casters.ground));
     ASSERT_FALSE(plan.isBaked(&casters.tank));
-    // The tank has rested long enough already, but joins only once promotions are due.
+    // The tank parks after ten frames and rests long enough soon after, but joins only once
+    // promotions are due.
     int reused = 0;
     for (; frame({{&casters.ground, groundPose}, {&casters.tank, tankPose()}}) == ShadowPassKind::Reuse; ++step) {
         ++reused;
