@@ -17,6 +17,7 @@
 #include "game/player_tank.h"
 #include "physics/bullet_physics.h"
 #include "physics/game_map_util.h"
+#include "render/frame_composition.h"
 #include "render/light.h"
 #include "render/render_resources.h"
 #include "render/skybox.h"
@@ -161,6 +162,10 @@ void buildWorld() {
 
     std::mt19937 rng(worldSeed());
     addSigns(rng);
+    // The lights before the tanks: the sun's map of the ground and the signs is drawn by the
+    // rasteriser while the tanks and items load.
+    addLights();
+    bakeShadowMaps();
     if (demoMode) {
         populateDemoScene();
     } else {
@@ -173,7 +178,6 @@ void buildWorld() {
     }
     addItemPool();
     placeFirstItems();
-    addLights();
 
     toggleShadows();
     toggleBloom();

@@ -20,13 +20,15 @@ namespace {
 constexpr GLint compositionSamplerLocations[] = {1, 2, 3, 4, 5};
 constexpr GLint viewportSizeLocation = 6;
 
-void renderShadowMaps() {
+using ShadowPass = void (LightManager::*)(scene::SceneObject*, ShaderProgram*);
+
+void drawShadowMaps(ShadowPass pass) {
     if (shadowPrograms == nullptr) {
         return;
     }
     for (ShaderProgram* program : *shadowPrograms) {
         if (program->lightManager) {
-            program->lightManager->renderShadowMaps(sceneRoot, program);
+            (program->lightManager.get()->*pass)(sceneRoot, program);
         }
     }
 }
@@ -169,12 +171,24 @@ void blitSceneDepth(int player) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void bakeShadowMaps() {
+    // Also while shadows are still switched off: the set-up switches them on at its end.
+    if (sceneRoot == nullptr) {
+        return;
+    }
+    // The shadow pass sets the map's viewport; the set-up's callers keep theirs.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    drawShadowMaps(&LightManager::bakeShadowMaps);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 void renderFrame() {
     if (sceneRoot == nullptr || mainProgram == nullptr) {
         return;
     }
     if (renderSettings.shadows) {
-        renderShadowMaps();
+        drawShadowMaps(&LightManager::renderShadowMaps);
     }
     for (int player = 0; player < playerCount && player < maxPlayers; ++player) {
         drawViewport(player);

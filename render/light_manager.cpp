@@ -166,6 +166,14 @@ void LightManager::uploadLightTerms(const ShaderProgram& program) const {
 }
 
 void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program) {
+    drawShadowMaps(root, program, Casters::AsTheyMove);
+}
+
+void LightManager::bakeShadowMaps(scene::SceneObject* root, ShaderProgram* program) {
+    drawShadowMaps(root, program, Casters::AllStill);
+}
+
+void LightManager::drawShadowMaps(scene::SceneObject* root, ShaderProgram* program, Casters casters) {
     const ScopedPass pass(RenderPass::ShadowMaps);
     if (!shadowProgram) {
         shadowProgram = std::make_unique<ShaderProgram>("shaders/shadowMappingFrag.frag",
@@ -176,14 +184,15 @@ void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* pro
     // Only the first directional light's map is ever sampled, so only that one is drawn.
     LightRecord* sun = firstDirectionalLight(lights);
     if (sun != nullptr) {
-        renderShadowMap(*sun, root, program);
+        renderShadowMap(*sun, root, program, casters);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glCullFace(GL_BACK);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program) {
+void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program,
+                                   Casters casters) {
     glActiveTexture(GL_TEXTURE30);
     prepareShadowTarget(light);
     glViewport(0, 0, shadowMapSize, shadowMapSize);
@@ -198,7 +207,11 @@ void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root,
     if (!sunCache_ || sunCache_->map() != light.shadowMap) {
         sunCache_ = std::make_unique<ShadowMapCache>(light.shadowMap, shadowMapSize);
     }
-    sunCache_->render(light.lightSpaceMatrix, root, program);
+    if (casters == Casters::AllStill) {
+        sunCache_->bakeEverything(light.lightSpaceMatrix, root, program);
+    } else {
+        sunCache_->render(light.lightSpaceMatrix, root, program);
+    }
 }
 
 }  // namespace velkor

@@ -38,6 +38,9 @@ public:
 
     void uploadLights(const ShaderProgram& program);
     void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program);
+    // As renderShadowMaps(), taking every caster there is now as standing still, so that the
+    // frames after it draw only what moves. For a world just built, before anything moved.
+    void bakeShadowMaps(scene::SceneObject* root, ShaderProgram* program);
 
     std::vector<LightRecord*> lights;
     gl::Texture lightPositionTexture;
@@ -55,7 +58,9 @@ private:
         std::vector<glm::vec4> texels;
     };
 
-    void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program);
+    enum class Casters { AsTheyMove, AllStill };
+    void drawShadowMaps(scene::SceneObject* root, ShaderProgram* program, Casters casters);
+    void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program, Casters casters);
     void uploadLightTexture(const ShaderProgram& program, const char* sampler, int index, const std::vector<glm::vec4>& texels);
     void uploadLightTerms(const ShaderProgram& program) const;
 

@@ -109,8 +109,23 @@ bool ShadowCachePlan::staticMapHolds() const {
     });
 }
 
-ShadowPassKind ShadowCachePlan::decide() {
+void ShadowCachePlan::forgetUnseen() {
     std::erase_if(tracked_, [](const auto& entry) { return !entry.second.seen; });
+}
+
+ShadowPassKind ShadowCachePlan::bakeEverything() {
+    forgetUnseen();
+    baked_.clear();
+    for (const auto& [caster, tracked] : tracked_) {
+        baked_.emplace(caster, tracked.pose);
+    }
+    bakedLight_ = light_;
+    framesSinceBake_ = 0;
+    return ShadowPassKind::Bake;
+}
+
+ShadowPassKind ShadowCachePlan::decide() {
+    forgetUnseen();
     ++framesSinceBake_;
     const bool holds = staticMapHolds();
     const int stillFrames = holds ? stillFramesToBake : stillFramesToRemake;

@@ -67,6 +67,9 @@ public:
     // Ends the survey (casters not seen are gone) and says how to draw this frame. A Bake
     // takes the casters at rest as the new static set.
     ShadowPassKind decide();
+    // Ends the survey as decide() does, but takes every caster seen, and the light, as resting:
+    // a Bake of all of them. For a world just built, before anything in it has moved.
+    ShadowPassKind bakeEverything();
 
     bool isBaked(const void* caster) const { return baked_.contains(caster); }
     // Poses of this frame's casters that are not in the static map.
@@ -81,6 +84,7 @@ private:
     };
 
     bool staticMapHolds() const;
+    void forgetUnseen();
 
     std::unordered_map<const void*, Tracked> tracked_;
     std::unordered_map<const void*, CasterPose> baked_;

@@ -53,6 +53,14 @@ int ShadowMapCache::savedTileCount() const {
 }
 
 void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program) {
+    draw(lightSpace, root, program, Plan::Decide);
+}
+
+void ShadowMapCache::bakeEverything(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program) {
+    draw(lightSpace, root, program, Plan::BakeEverything);
+}
+
+void ShadowMapCache::draw(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program, Plan plan) {
     if (root == nullptr) {
         clearDepth(map_);
         differsEverywhere_ = true;
@@ -61,7 +69,7 @@ void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* roo
     const InstalledFilter installed(this);
     plan_.beginSurvey(lightSpace);
     drawCasters(Admit::Survey, root, program);
-    const ShadowPassKind kind = plan_.decide();
+    const ShadowPassKind kind = plan == Plan::BakeEverything ? plan_.bakeEverything() : plan_.decide();
     if (kind == ShadowPassKind::DrawAll) {
         clearDepth(map_);
         drawCasters(Admit::Everyone, root, program);

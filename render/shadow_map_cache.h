@@ -30,6 +30,9 @@ public:
     // map's framebuffer, set the viewport to the map and made the depth program current with
     // its matrix.
     void render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program);
+    // As render(), taking every caster there is now as standing still: they make the static
+    // depth at once. For a world just built.
+    void bakeEverything(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program);
 
     bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) override;
 
@@ -47,6 +50,8 @@ private:
         bool saved = false;
     };
 
+    enum class Plan { Decide, BakeEverything };
+    void draw(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program, Plan plan);
     void drawCasters(Admit admit, scene::SceneObject* root, ShaderProgram* program);
     void drawStaticCasters(scene::SceneObject* root, ShaderProgram* program);
     void restoreStaticDepth();

@@ -152,6 +152,24 @@ TEST_F(ShadowCachePlanTest, TheFirstFrameDrawsEverythingAndTheNextBakesWhatKeptI
     }
 }
 
+TEST_F(ShadowCachePlanTest, AWorldJustBuiltIsBakedAtOnceAndOnlyWhatComesLaterIsDrawnAgain) {
+    plan.beginSurvey(glm::mat4(1.0f));
+    plan.report(&casters.ground, groundPose);
+    plan.report(&casters.sign, signPose);
+    EXPECT_EQ(plan.bakeEverything(), ShadowPassKind::Bake);
+    EXPECT_TRUE(plan.isBaked(&casters.ground));
+    EXPECT_TRUE(plan.isBaked(&casters.sign));
+    // The tanks come after the bake and drive off at once.
+    for (int step = 0; step < 3; ++step) {
+        const CasterPose tankPose = at(glm::vec3(static_cast<float>(step), 0.0f, 0.0f));
+        EXPECT_EQ(frame({{&casters.ground, groundPose}, {&casters.sign, signPose}, {&casters.tank, tankPose}}),
+                  ShadowPassKind::Reuse)
+            << step;
+        ASSERT_EQ(plan.movingPoses().size(), 1u);
+        EXPECT_EQ(plan.movingPoses()[0], tankPose);
+    }
+}
+
 TEST_F(ShadowCachePlanTest, ABakedCasterThatMovesOrGoesAwayLeavesTheStaticMap) {
     struct Case {
         const char* what;

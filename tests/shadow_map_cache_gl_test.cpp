@@ -144,6 +144,20 @@ TEST_F(ShadowMapCacheTest, MatchesAMapDrawnFromScratchThroughEveryChange) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The set-up bakes the world it has just built, box included; then the box drives off.
+TEST_F(ShadowMapCacheTest, AWorldBakedAtOnceMatchesAMapDrawnFromScratchOnceItsCastersMove) {
+    scene.root->update(0.0f);
+    beginPass(cached);
+    cache.bakeEverything(lightSpace, scene.root.get(), scene.program.get());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glCullFace(GL_BACK);
+    for (int frame = 0; frame < 6; ++frame) {
+        place(box, glm::vec3(1.5f * static_cast<float>(frame), LitScene::boxHeight, 0.0f));
+        EXPECT_EQ(differingTexels(), 0u) << "frame " << frame;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Only the tiles under the moving box keep their static depth, not a copy of the whole map.
 TEST_F(ShadowMapCacheTest, KeepsTheStaticDepthOfTheTilesUnderMovingCastersOnly) {
     constexpr int tilesInMap = (mapSize / velkor::ShadowMapCache::tileSize) * (mapSize / velkor::ShadowMapCache::tileSize);
