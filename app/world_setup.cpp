@@ -189,8 +189,11 @@ void buildWorld() {
 
 void setupScene() {
     // Most of the set-up's time goes into decoding the content's images: they are read in the
-    // background while the programs are built and the world is put together.
-    prefetchImageFiles(imageFilesIn("content"));
+    // background while the programs are built and the world is put together, starting with
+    // the ground's, which the set-up needs first, and the sky's, which come next.
+    std::vector<std::string> first = scene::groundImageFiles();
+    first.insert(first.end(), scene::skyFaceFiles().begin(), scene::skyFaceFiles().end());
+    prefetchImageFiles(neededFirst(imageFilesIn("content"), first));
     world = std::make_unique<World>();
     setupRenderResources(createPhysics);
     buildWorld();

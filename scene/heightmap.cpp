@@ -78,6 +78,10 @@ HeightSamples loadHeightSamplesOrExit(const std::string& path) {
     return std::move(*samples);
 }
 
+std::vector<std::string> groundImageFiles() {
+    return {groundTexturePath, companionPath(groundTexturePath, "n"), companionPath(groundTexturePath, "bump")};
+}
+
 Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const std::string& heightImagePath,
                      float textureRepeat, float sizeX, float maxHeight, float sizeZ,
                      btDiscreteDynamicsWorld* physicsWorld)
@@ -98,9 +102,10 @@ Heightmap::~Heightmap() = default;
 
 void Heightmap::loadTextures() {
     diffuseTexture_ = loadTextureOrGrey(groundTexturePath, GL_SRGB);
-    normalTexture_ = loadTexture(companionPath(groundTexturePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
+    const std::vector<std::string> files = groundImageFiles();
+    normalTexture_ = loadTexture(files[1], GL_RGB, GL_BGR, IfMissing::Quiet);
     // Only the red channel of a bump image is read.
-    bumpTexture_ = loadTexture(companionPath(groundTexturePath, "bump"), GL_R8, GL_BGR, IfMissing::Quiet);
+    bumpTexture_ = loadTexture(files[2], GL_R8, GL_BGR, IfMissing::Quiet);
     material.diffuseTexture = diffuseTexture_.get();
     material.normalTexture = normalTexture_.get();
     material.bumpTexture = bumpTexture_.get();

@@ -15,8 +15,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velkor::scene {
+
+// The ground's pictures: colour, normal map and bump map, in the order they are loaded.
+std::vector<std::string> groundImageFiles();
 
 class Heightmap : public SceneObject, public btMotionState {
 public:

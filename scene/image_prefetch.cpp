@@ -152,6 +152,20 @@ FIBITMAP* takePrefetchedImage(const std::string& path, std::string* problem) {
 
 void dropPrefetchedImageFiles() { activePrefetch().reset(); }
 
+std::vector<std::string> neededFirst(std::vector<std::string> paths, const std::vector<std::string>& first) {
+    std::vector<std::string> ordered;
+    ordered.reserve(paths.size());
+    for (const std::string& wanted : first) {
+        const auto found = std::find(paths.begin(), paths.end(), wanted);
+        if (found != paths.end()) {
+            ordered.push_back(std::move(*found));
+            paths.erase(found);
+        }
+    }
+    ordered.insert(ordered.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+    return ordered;
+}
+
 std::vector<std::string> imageFilesIn(const std::string& folder) {
     std::vector<std::string> paths;
     std::error_code error;

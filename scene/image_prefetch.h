@@ -32,4 +32,8 @@ void dropPrefetchedImageFiles();
 // The image files (.png, .jpg) in a folder, sorted by name; none when it cannot be read.
 std::vector<std::string> imageFilesIn(const std::string& folder);
 
+// `paths` with those named in `first` moved to the front, in the order of `first`; the others
+// keep their order. Names in `first` that are not among `paths` are left out.
+std::vector<std::string> neededFirst(std::vector<std::string> paths, const std::vector<std::string>& first);
+
 }  // namespace velkor

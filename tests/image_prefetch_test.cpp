@@ -41,6 +41,14 @@ TEST_F(ImagePrefetch, ListsTheImagesOfAFolderInNameOrder) {
     EXPECT_TRUE(velkor::imageFilesIn(folder.path() + "/missing").empty());
 }
 
+TEST(ImagePrefetchOrder, FilesNeededFirstComeFirstInTheirOrderAndTheOthersKeepTheirs) {
+    const std::vector<std::string> byName = {"a.png", "b.png", "c.png", "d.png"};
+    EXPECT_EQ(velkor::neededFirst(byName, {"c.png", "a.png", "missing.png"}),
+              (std::vector<std::string>{"c.png", "a.png", "b.png", "d.png"}));
+    EXPECT_EQ(velkor::neededFirst(byName, {}), byName);
+    EXPECT_EQ(velkor::neededFirst({}, {"a.png"}), std::vector<std::string>{});
+}
+
 TEST_F(ImagePrefetch, ImagesReadAheadAreTheImagesReadNowAndEachPathIsHandedOutOnce) {
     velkor::prefetchImageFiles(velkor::imageFilesIn(folder.path()));
     const ImageFile redAhead(red);
