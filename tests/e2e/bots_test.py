@@ -32,8 +32,10 @@ class Bots(unittest.TestCase):
             game.wait_for_lines([exactly("Game starting with 1 Players"), exactly("Computer tanks: 3 (normal)")],
                                 STARTUP_TIMEOUT)
             game.window(STARTUP_TIMEOUT)
-            # Two kills, each heard as a shot and an explosion.
-            game.wait_for_lines([BOT_SCORES, BOT_SCORES], SCORE_TIMEOUT)
+            # Three kills, each heard as a shot and an explosion. Only those near the player's
+            # tank stand out of the hum, and two at nearly the same moment are heard as one, so
+            # two kills alone were sometimes a single loud moment.
+            game.wait_for_lines([BOT_SCORES, BOT_SCORES, BOT_SCORES], SCORE_TIMEOUT)
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
             scores = [re.match(BOT_SCORES, line) for line in game.stdout_lines()]
             self.assertTrue(all(int(m.group(1)) >= 1 for m in scores if m), game.output())
