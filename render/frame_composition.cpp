@@ -20,15 +20,13 @@ namespace {
 constexpr GLint compositionSamplerLocations[] = {1, 2, 3, 4, 5};
 constexpr GLint viewportSizeLocation = 6;
 
-using ShadowPass = void (LightManager::*)(scene::SceneObject*, ShaderProgram*);
-
-void drawShadowMaps(ShadowPass pass) {
+void drawShadowMaps(CasterMotion motion) {
     if (shadowPrograms == nullptr) {
         return;
     }
     for (ShaderProgram* program : *shadowPrograms) {
         if (program->lightManager) {
-            (program->lightManager.get()->*pass)(sceneRoot, program);
+            program->lightManager->renderShadowMaps(sceneRoot, program, motion);
         }
     }
 }
@@ -179,7 +177,7 @@ void bakeShadowMaps() {
     // The shadow pass sets the map's viewport; the set-up's callers keep theirs.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    drawShadowMaps(&LightManager::bakeShadowMaps);
+    drawShadowMaps(CasterMotion::AllStill);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
@@ -188,7 +186,7 @@ void renderFrame() {
         return;
     }
     if (renderSettings.shadows) {
-        drawShadowMaps(&LightManager::renderShadowMaps);
+        drawShadowMaps(CasterMotion::AsSeen);
     }
     for (int player = 0; player < playerCount && player < maxPlayers; ++player) {
         drawViewport(player);

@@ -165,15 +165,7 @@ void LightManager::uploadLightTerms(const ShaderProgram& program) const {
     glUniform4fv(location("coneAxes"), maxConeTerms, glm::value_ptr(terms.coneAxes[0]));
 }
 
-void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program) {
-    drawShadowMaps(root, program, Casters::AsTheyMove);
-}
-
-void LightManager::bakeShadowMaps(scene::SceneObject* root, ShaderProgram* program) {
-    drawShadowMaps(root, program, Casters::AllStill);
-}
-
-void LightManager::drawShadowMaps(scene::SceneObject* root, ShaderProgram* program, Casters casters) {
+void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion) {
     const ScopedPass pass(RenderPass::ShadowMaps);
     if (!shadowProgram) {
         shadowProgram = std::make_unique<ShaderProgram>("shaders/shadowMappingFrag.frag",
@@ -184,7 +176,7 @@ void LightManager::drawShadowMaps(scene::SceneObject* root, ShaderProgram* progr
     // Only the first directional light's map is ever sampled, so only that one is drawn.
     LightRecord* sun = firstDirectionalLight(lights);
     if (sun != nullptr) {
-        renderShadowMap(*sun, root, program, casters);
+        renderShadowMap(*sun, root, program, motion);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glCullFace(GL_BACK);
@@ -192,7 +184,7 @@ void LightManager::drawShadowMaps(scene::SceneObject* root, ShaderProgram* progr
 }
 
 void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program,
-                                   Casters casters) {
+                                   CasterMotion motion) {
     glActiveTexture(GL_TEXTURE30);
     prepareShadowTarget(light);
     glViewport(0, 0, shadowMapSize, shadowMapSize);
@@ -207,11 +199,7 @@ void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root,
     if (!sunCache_ || sunCache_->map() != light.shadowMap) {
         sunCache_ = std::make_unique<ShadowMapCache>(light.shadowMap, shadowMapSize);
     }
-    if (casters == Casters::AllStill) {
-        sunCache_->bakeEverything(light.lightSpaceMatrix, root, program);
-    } else {
-        sunCache_->render(light.lightSpaceMatrix, root, program);
-    }
+    sunCache_->render(light.lightSpaceMatrix, root, program, motion);
 }
 
 }  // namespace velkor

@@ -3,6 +3,7 @@
 // the shadow maps of its directional lights.
 
 #include "render/gl_handle.h"
+#include "render/shadow_cache_plan.h"
 
 #include <glm/glm.hpp>
 
@@ -37,10 +38,10 @@ public:
     virtual ~LightManager();
 
     void uploadLights(const ShaderProgram& program);
-    void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program);
-    // As renderShadowMaps(), taking every caster there is now as standing still, so that the
-    // frames after it draw only what moves. For a world just built, before anything moved.
-    void bakeShadowMaps(scene::SceneObject* root, ShaderProgram* program);
+    // With CasterMotion::AllStill every caster there is now goes into the static depth, so that
+    // the frames after it draw only what moves.
+    void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program,
+                          CasterMotion motion = CasterMotion::AsSeen);
 
     std::vector<LightRecord*> lights;
     gl::Texture lightPositionTexture;
@@ -58,9 +59,7 @@ private:
         std::vector<glm::vec4> texels;
     };
 
-    enum class Casters { AsTheyMove, AllStill };
-    void drawShadowMaps(scene::SceneObject* root, ShaderProgram* program, Casters casters);
-    void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program, Casters casters);
+    void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program, CasterMotion motion);
     void uploadLightTexture(const ShaderProgram& program, const char* sampler, int index, const std::vector<glm::vec4>& texels);
     void uploadLightTerms(const ShaderProgram& program) const;
 

@@ -47,6 +47,10 @@ enum class ShadowPassKind {
     Reuse,
 };
 
+// How a shadow pass takes its casters: as the frames show them moving and resting, or every one
+// as standing still (a world just built, before anything in it has moved).
+enum class CasterMotion { AsSeen, AllStill };
+
 class ShadowCachePlan {
 public:
     // Frames a caster must keep its pose before it joins a static map that still holds.

@@ -52,15 +52,8 @@ int ShadowMapCache::savedTileCount() const {
     return static_cast<int>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile& tile) { return tile.saved; }));
 }
 
-void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program) {
-    draw(lightSpace, root, program, Plan::Decide);
-}
-
-void ShadowMapCache::bakeEverything(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program) {
-    draw(lightSpace, root, program, Plan::BakeEverything);
-}
-
-void ShadowMapCache::draw(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program, Plan plan) {
+void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
+                            CasterMotion motion) {
     if (root == nullptr) {
         clearDepth(map_);
         differsEverywhere_ = true;
@@ -69,7 +62,7 @@ void ShadowMapCache::draw(const glm::mat4& lightSpace, scene::SceneObject* root,
     const InstalledFilter installed(this);
     plan_.beginSurvey(lightSpace);
     drawCasters(Admit::Survey, root, program);
-    const ShadowPassKind kind = plan == Plan::BakeEverything ? plan_.bakeEverything() : plan_.decide();
+    const ShadowPassKind kind = motion == CasterMotion::AllStill ? plan_.bakeEverything() : plan_.decide();
     if (kind == ShadowPassKind::DrawAll) {
         clearDepth(map_);
         drawCasters(Admit::Everyone, root, program);

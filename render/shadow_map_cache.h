@@ -29,10 +29,9 @@ public:
     // Draws the depth of `root` as seen by `lightSpace` into the map. The caller has bound the
     // map's framebuffer, set the viewport to the map and made the depth program current with
     // its matrix.
-    void render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program);
-    // As render(), taking every caster there is now as standing still: they make the static
-    // depth at once. For a world just built.
-    void bakeEverything(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program);
+    // With CasterMotion::AllStill every caster there is now makes the static depth at once.
+    void render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
+                CasterMotion motion = CasterMotion::AsSeen);
 
     bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) override;
 
@@ -50,8 +49,6 @@ private:
         bool saved = false;
     };
 
-    enum class Plan { Decide, BakeEverything };
-    void draw(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program, Plan plan);
     void drawCasters(Admit admit, scene::SceneObject* root, ShaderProgram* program);
     void drawStaticCasters(scene::SceneObject* root, ShaderProgram* program);
     void restoreStaticDepth();

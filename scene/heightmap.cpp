@@ -101,8 +101,8 @@ Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const He
 Heightmap::~Heightmap() = default;
 
 void Heightmap::loadTextures() {
-    diffuseTexture_ = loadTextureOrGrey(groundTexturePath, GL_SRGB);
-    const std::vector<std::string> files = groundImageFiles();
+    const std::vector<std::string> files = groundImageFiles();  // colour, normal map, bump map
+    diffuseTexture_ = loadTextureOrGrey(files[0], GL_SRGB);
     normalTexture_ = loadTexture(files[1], GL_RGB, GL_BGR, IfMissing::Quiet);
     // Only the red channel of a bump image is read.
     bumpTexture_ = loadTexture(files[2], GL_R8, GL_BGR, IfMissing::Quiet);

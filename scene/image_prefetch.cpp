@@ -32,13 +32,15 @@ public:
     explicit Prefetch(const std::vector<std::string>& paths) {
         // Only files that share their size with another one can share their bytes: the others
         // are not read here, so the background reads start at once.
+        std::vector<std::uint64_t> sizes;
+        sizes.reserve(paths.size());
         std::map<std::uint64_t, int> filesOfSize;
         for (const std::string& path : paths) {
-            ++filesOfSize[fileSize(path)];
+            ++filesOfSize[sizes.emplace_back(fileSize(path))];
         }
         std::map<FileContentKey, std::string> firstWithContent;
-        const auto earlierWithSameBytes = [&](const std::string& path) -> const std::string* {
-            if (filesOfSize[fileSize(path)] < 2) {
+        const auto earlierWithSameBytes = [&](const std::string& path, std::uint64_t size) -> const std::string* {
+            if (filesOfSize[size] < 2) {
                 return nullptr;
             }
             const std::optional<FileContentKey> key = fileContentKey(path);
@@ -48,8 +50,9 @@ public:
             const auto [first, added] = firstWithContent.try_emplace(*key, path);
             return added ? nullptr : &first->second;
         };
-        for (const std::string& path : paths) {
-            if (const std::string* earlier = earlierWithSameBytes(path)) {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::string& path = paths[i];
+            if (const std::string* earlier = earlierWithSameBytes(path, sizes[i])) {
                 twins_.emplace(path, *earlier);
                 continue;
             }

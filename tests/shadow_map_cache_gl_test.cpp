@@ -148,7 +148,7 @@ TEST_F(ShadowMapCacheTest, MatchesAMapDrawnFromScratchThroughEveryChange) {
 TEST_F(ShadowMapCacheTest, AWorldBakedAtOnceMatchesAMapDrawnFromScratchOnceItsCastersMove) {
     scene.root->update(0.0f);
     beginPass(cached);
-    cache.bakeEverything(lightSpace, scene.root.get(), scene.program.get());
+    cache.render(lightSpace, scene.root.get(), scene.program.get(), velkor::CasterMotion::AllStill);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glCullFace(GL_BACK);
     for (int frame = 0; frame < 6; ++frame) {
