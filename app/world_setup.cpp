@@ -24,6 +24,7 @@
 #include "scene/camera.h"
 #include "scene/heightmap.h"
 #include "scene/image_prefetch.h"
+#include "scene/material_pictures.h"
 #include "scene/object.h"
 
 #include <glm/gtc/constants.hpp>
@@ -31,6 +32,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <string_view>
@@ -185,6 +187,20 @@ void buildWorld() {
     gameClock->time = 0.0f;
 }
 
+// The pictures the background reads also compress: the sky's and the models' materials'.
+std::map<std::string, scene::TextureRecipe> textureRecipes() {
+    std::map<std::string, scene::TextureRecipe> recipes;
+    for (const std::string& face : scene::skyFaceFiles()) {
+        recipes[face] = scene::skyFaceRecipe;
+    }
+    for (const std::string& diffuse : scene::diffusePicturesIn("content")) {
+        for (const scene::MaterialPicture& picture : scene::materialPictures(diffuse)) {
+            recipes[picture.path] = scene::TextureRecipe{picture.use};
+        }
+    }
+    return recipes;
+}
+
 }  // namespace
 
 void setupScene() {
@@ -193,7 +209,7 @@ void setupScene() {
     // the ground's, which the set-up needs first, and the sky's, which come next.
     std::vector<std::string> first = scene::groundImageFiles();
     first.insert(first.end(), scene::skyFaceFiles().begin(), scene::skyFaceFiles().end());
-    prefetchImageFiles(neededFirst(imageFilesIn("content"), first));
+    prefetchImageFiles(neededFirst(imageFilesIn("content"), first), textureRecipes());
     world = std::make_unique<World>();
     setupRenderResources(createPhysics);
     buildWorld();

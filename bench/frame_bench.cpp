@@ -603,6 +603,8 @@ int main(int argc, char** argv) {
     GLFWwindow* window = openWindow();
     velkor::soundEngine = velkor::audio::createSoundEngine();
     if (velkor::soundEngine == nullptr) {
+        // The console gets its own buffer back before the one it wrote to goes away.
+        std::cout.rdbuf(console);
         std::cerr << "no sound engine (set ALSOFT_DRIVERS=null)" << std::endl;
         return 1;
     }

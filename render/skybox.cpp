@@ -2,17 +2,22 @@
 
 #include "core/content_warning.h"
 #include "render/gl_buffers.h"
-#include "render/image_upload.h"
 #include "render/shader_program.h"
-#include "scene/image_file.h"
+#include "scene/block_compression.h"
+#include "scene/texture_loading.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace velkor::scene {
 
 namespace {
+
+// The faces are compressed: as they are, the six take 100 MB (the software rasteriser keeps
+// three channels in four bytes), compressed 12.
+constexpr GLenum skyFormat = GL_COMPRESSED_SRGB_S3TC_DXT1_EXT;
 
 gl::VertexArray createCubeArray(const gl::Buffer& buffer) {
     gl::VertexArray array = gl::genVertexArray();
@@ -29,47 +34,56 @@ gl::Buffer createCubeBuffer() {
     return buffer;
 }
 
+using Face = std::optional<std::vector<CompressedLevel>>;
+
 // The side every face takes: that of the first face that was read and is square.
-unsigned commonFaceSide(const std::vector<ImageFile>& faces) {
-    for (const ImageFile& face : faces) {
-        if (face.valid() && face.width() == face.height()) {
-            return face.width();
+unsigned commonFaceSide(const std::vector<Face>& faces) {
+    for (const Face& face : faces) {
+        if (face && face->front().width == face->front().height) {
+            return face->front().width;
         }
     }
     return 1;
 }
 
-void uploadGreyFace(GLenum target, unsigned side) {
-    const std::vector<std::uint8_t> grey(static_cast<std::size_t>(side) * side * 3, 128);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(target, 0, GL_SRGB, static_cast<GLsizei>(side), static_cast<GLsizei>(side), 0, GL_RGB,
-                 GL_UNSIGNED_BYTE, grey.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+void uploadFace(GLenum target, unsigned side, const std::vector<std::uint8_t>& blocks) {
+    glCompressedTexImage2D(target, 0, skyFormat, static_cast<GLsizei>(side), static_cast<GLsizei>(side), 0,
+                           static_cast<GLsizei>(blocks.size()), blocks.data());
+}
+
+// Every block of a mid-grey face is the same.
+std::vector<std::uint8_t> greyFace(unsigned side) {
+    const PixelPlane block{4, 4, 3, std::vector<std::uint8_t>(48, 128)};
+    const std::vector<std::uint8_t> greyBlock = compressBlocks(block);
+    std::vector<std::uint8_t> blocks;
+    for (std::size_t i = 0; i < compressedSize(side, side) / greyBlock.size(); ++i) {
+        blocks.insert(blocks.end(), greyBlock.begin(), greyBlock.end());
+    }
+    return blocks;
 }
 
 // A cube map samples black unless all six faces are square and of one size, so a face that
 // cannot be read, or does not match the others, is drawn mid-grey at their size instead.
 gl::Texture createCubeMap() {
-    std::vector<ImageFile> faces;
+    std::vector<Face> faces;
     for (const std::string& file : skyFaceFiles()) {
-        faces.push_back(readImageOrWarn(file));
-        faces.back().convertTo24Bits();
+        faces.push_back(readCompressedLevels(file, skyFaceRecipe));
     }
     const unsigned side = commonFaceSide(faces);
     gl::Texture cubeMap = gl::genTexture();
     glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap.get());
-    for (unsigned face = 0; face < faces.size(); ++face) {
-        const ImageFile& image = faces[face];
-        const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
-        if (image.valid() && image.width() == side && image.height() == side) {
-            uploadImageLevel0(target, GL_SRGB, GL_BGR, image);
+    for (unsigned i = 0; i < faces.size(); ++i) {
+        const Face& face = faces[i];
+        const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + i;
+        if (face && face->front().width == side && face->front().height == side) {
+            uploadFace(target, side, face->front().blocks);
             continue;
         }
-        if (image.valid()) {
-            warnAboutContent(skyFaceFiles()[face], "not the size of the other sky faces (" + std::to_string(side) +
-                                                       " x " + std::to_string(side) + " pixels)");
+        if (face) {
+            warnAboutContent(skyFaceFiles()[i], "not the size of the other sky faces (" + std::to_string(side) + " x " +
+                                                    std::to_string(side) + " pixels)");
         }
-        uploadGreyFace(target, side);
+        uploadFace(target, side, greyFace(side));
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

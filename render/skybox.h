@@ -4,6 +4,7 @@
 
 #include "render/gl_handle.h"
 #include "scene/scene_object.h"
+#include "scene/texture_compression.h"
 
 #include <array>
 #include <string>
@@ -28,6 +29,9 @@ private:
 
 // The six sky images in the order of the cube-map faces +X, -X, +Y, -Y, +Z, -Z.
 const std::array<std::string, 6>& skyFaceFiles();
+
+// How the faces are kept: sRGB colour, compressed, without mip-maps.
+inline constexpr TextureRecipe skyFaceRecipe{ImageUse::SrgbColour, false};
 
 // The cube from -1 to 1 as 12 triangles (36 positions of three floats).
 const std::array<float, 108>& skyCubeVertices();

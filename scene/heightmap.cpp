@@ -7,6 +7,7 @@
 #include "render/shadow_casters.h"
 #include "scene/camera.h"
 #include "scene/image_file.h"
+#include "scene/material_pictures.h"
 #include "scene/texture_filters.h"
 #include "scene/texture_loading.h"
 

@@ -18,6 +18,10 @@ namespace {
 
 struct PrefetchedImage {
     FIBITMAP* bitmap = nullptr;
+    // For a file read for a texture: the texture's levels, made from the pixels, which are not
+    // kept.
+    std::optional<scene::TextureRecipe> recipe;
+    std::vector<scene::CompressedLevel> levels;
     // Why it could not be read, or what was wrong with a file read in part.
     std::string problem;
     bool started = false;
@@ -29,7 +33,7 @@ struct PrefetchedImage {
 // A file with the same bytes as an earlier one is not read again: it stands for that one.
 class Prefetch {
 public:
-    explicit Prefetch(const std::vector<std::string>& paths) {
+    Prefetch(const std::vector<std::string>& paths, const std::map<std::string, scene::TextureRecipe>& recipes) {
         // Only files that share their size with another one can share their bytes: the others
         // are not read here, so the background reads start at once.
         std::vector<std::uint64_t> sizes;
@@ -38,7 +42,8 @@ public:
         for (const std::string& path : paths) {
             ++filesOfSize[sizes.emplace_back(fileSize(path))];
         }
-        std::map<FileContentKey, std::string> firstWithContent;
+        // Files with the same bytes made into different textures are read apart.
+        std::map<std::pair<FileContentKey, std::optional<scene::TextureRecipe>>, std::string> firstWithContent;
         const auto earlierWithSameBytes = [&](const std::string& path, std::uint64_t size) -> const std::string* {
             if (filesOfSize[size] < 2) {
                 return nullptr;
@@ -47,7 +52,7 @@ public:
             if (!key) {
                 return nullptr;
             }
-            const auto [first, added] = firstWithContent.try_emplace(*key, path);
+            const auto [first, added] = firstWithContent.try_emplace({*key, recipeOf(recipes, path)}, path);
             return added ? nullptr : &first->second;
         };
         for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -57,7 +62,7 @@ public:
                 continue;
             }
             paths_.push_back(path);
-            images_.try_emplace(path);
+            images_[path].recipe = recipeOf(recipes, path);
         }
         const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
         for (unsigned i = 0; i < workers; ++i) {
@@ -66,12 +71,18 @@ public:
     }
 
     ~Prefetch() {
-        for (std::thread& worker : workers_) {
-            worker.join();
-        }
+        finish();
         for (auto& [path, image] : images_) {
             if (!image.taken && image.bitmap != nullptr) {
                 FreeImage_Unload(image.bitmap);
+            }
+        }
+    }
+
+    void finish() {
+        for (std::thread& worker : workers_) {
+            if (worker.joinable()) {
+                worker.join();
             }
         }
     }
@@ -82,9 +93,44 @@ public:
     // A file no worker has started yet is left to the caller rather than waited for.
     FIBITMAP* take(const std::string& path, std::string* problem) {
         std::unique_lock lock(mutex_);
+        PrefetchedImage* image = waitForUntaken(lock, path, std::nullopt);
+        if (image == nullptr) {
+            return nullptr;
+        }
+        if (problem != nullptr) {
+            *problem = image->problem;
+        }
+        return std::exchange(image->bitmap, nullptr);
+    }
+
+    std::optional<std::vector<scene::CompressedLevel>> takeTexture(const std::string& path,
+                                                                   scene::TextureRecipe recipe, std::string* problem) {
+        std::unique_lock lock(mutex_);
+        PrefetchedImage* image = waitForUntaken(lock, path, recipe);
+        if (image == nullptr || image->levels.empty()) {
+            return std::nullopt;
+        }
+        if (problem != nullptr) {
+            *problem = image->problem;
+        }
+        return std::move(image->levels);
+    }
+
+private:
+    static std::optional<scene::TextureRecipe> recipeOf(const std::map<std::string, scene::TextureRecipe>& recipes,
+                                                        const std::string& path) {
+        const auto found = recipes.find(path);
+        return found == recipes.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    // The result for `path` (or the earlier file with its bytes) if it was read as asked (for a
+    // texture with this recipe, or for its pixels), now marked taken; null when there is none
+    // or no worker has started it.
+    PrefetchedImage* waitForUntaken(std::unique_lock<std::mutex>& lock, const std::string& path,
+                                    const std::optional<scene::TextureRecipe>& recipe) {
         const auto twin = twins_.find(path);
         const auto found = images_.find(twin == twins_.end() ? path : twin->second);
-        if (found == images_.end() || found->second.taken) {
+        if (found == images_.end() || found->second.taken || found->second.recipe != recipe) {
             return nullptr;
         }
         PrefetchedImage& image = found->second;
@@ -93,16 +139,29 @@ public:
             return nullptr;
         }
         readDone_.wait(lock, [&image] { return image.read; });
-        if (problem != nullptr) {
-            *problem = image.problem;
-        }
-        return std::exchange(image.bitmap, nullptr);
+        return &image;
     }
 
-private:
+    // The texture's levels from the file's pixels, which are freed; none when there are none.
+    static std::vector<scene::CompressedLevel> texture(FIBITMAP* bitmap, scene::TextureRecipe recipe) {
+        if (bitmap == nullptr) {
+            return {};
+        }
+        FIBITMAP* rgb = FreeImage_ConvertTo24Bits(bitmap);
+        FreeImage_Unload(bitmap);
+        if (rgb == nullptr) {
+            return {};
+        }
+        scene::PixelPlane plane = scene::planeOf(FreeImage_GetBits(rgb), FreeImage_GetWidth(rgb), FreeImage_GetHeight(rgb),
+                                                 FreeImage_GetPitch(rgb), scene::channelsFor(recipe.use));
+        FreeImage_Unload(rgb);
+        return scene::compressedLevels(std::move(plane), recipe);
+    }
+
     void readAll() {
         for (;;) {
             std::string path;
+            std::optional<scene::TextureRecipe> recipe;
             {
                 const std::lock_guard lock(mutex_);
                 while (next_ < paths_.size() && (images_[paths_[next_]].taken || images_[paths_[next_]].started)) {
@@ -113,13 +172,19 @@ private:
                 }
                 path = paths_[next_++];
                 images_[path].started = true;
+                recipe = images_[path].recipe;
             }
             std::string problem;
             FIBITMAP* bitmap = readImageBitmap(path, &problem);
+            std::vector<scene::CompressedLevel> levels;
+            if (recipe) {
+                levels = texture(std::exchange(bitmap, nullptr), *recipe);
+            }
             {
                 const std::lock_guard lock(mutex_);
                 PrefetchedImage& image = images_[path];
                 image.bitmap = bitmap;
+                image.levels = std::move(levels);
                 image.problem = std::move(problem);
                 image.read = true;
             }
@@ -144,13 +209,26 @@ std::unique_ptr<Prefetch>& activePrefetch() {
 
 }  // namespace
 
-void prefetchImageFiles(const std::vector<std::string>& paths) {
+void prefetchImageFiles(const std::vector<std::string>& paths,
+                        const std::map<std::string, scene::TextureRecipe>& textureRecipes) {
     dropPrefetchedImageFiles();
-    activePrefetch() = std::make_unique<Prefetch>(paths);
+    activePrefetch() = std::make_unique<Prefetch>(paths, textureRecipes);
 }
 
 FIBITMAP* takePrefetchedImage(const std::string& path, std::string* problem) {
     return activePrefetch() ? activePrefetch()->take(path, problem) : nullptr;
+}
+
+std::optional<std::vector<scene::CompressedLevel>> takePrefetchedTexture(const std::string& path,
+                                                                         scene::TextureRecipe recipe,
+                                                                         std::string* problem) {
+    return activePrefetch() ? activePrefetch()->takeTexture(path, recipe, problem) : std::nullopt;
+}
+
+void finishPrefetchingImageFiles() {
+    if (activePrefetch()) {
+        activePrefetch()->finish();
+    }
 }
 
 void dropPrefetchedImageFiles() { activePrefetch().reset(); }

@@ -4,8 +4,12 @@
 // builds meshes and uploads what is ready. An ImageFile made for a prefetched path takes the
 // image read in the background (waiting for it if need be) instead of reading the file again.
 
+#include "scene/texture_compression.h"
+
 #include <FreeImage.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +22,26 @@ namespace velkor {
 FIBITMAP* readImageBitmap(const std::string& path, std::string* problem = nullptr);
 
 // Starts reading the files, in the given order, on up to two background threads. A file with
-// the same bytes as an earlier one is read once for both.
-void prefetchImageFiles(const std::vector<std::string>& paths);
+// the same bytes as an earlier one is read once for both. A file with a texture recipe is made
+// into that texture's compressed levels as well, and its pixels are not kept.
+void prefetchImageFiles(const std::vector<std::string>& paths,
+                        const std::map<std::string, scene::TextureRecipe>& textureRecipes = {});
 
 // The image read for `path` (or for the earlier file with its bytes), now owned by the caller,
 // and the problem its reading had; null when the path was not prefetched or was taken already
 // (the caller then reads the file itself).
 FIBITMAP* takePrefetchedImage(const std::string& path, std::string* problem = nullptr);
+
+// The compressed levels made for `path` (or for the earlier file with its bytes) with this
+// recipe, now owned by the caller, and the problem its reading had; nothing when the path was
+// not prefetched with this recipe, was taken already or could not be read (the caller then
+// reads the file itself).
+std::optional<std::vector<scene::CompressedLevel>> takePrefetchedTexture(const std::string& path,
+                                                                         scene::TextureRecipe recipe,
+                                                                         std::string* problem = nullptr);
+
+// Waits until the background reads are done; what they read stays to be taken.
+void finishPrefetchingImageFiles();
 
 // Waits for the background reads and frees the images nobody took.
 void dropPrefetchedImageFiles();

@@ -8,7 +8,7 @@ namespace velkor {
 struct Material {
     GLuint diffuseTexture = 0;  // GL_SRGB
     GLuint normalTexture = 0;   // companion "n", GL_RGB
-    GLuint bloomTexture = 0;    // companion "b", its brightest channel, GL_R8
+    GLuint bloomTexture = 0;    // companion "b", its brightest channel
     GLuint bumpTexture = 0;     // companion "bump", GL_RGB
     float shininess = 0.1f;
     glm::vec3 specularColor{1.0f, 1.0f, 1.0f};

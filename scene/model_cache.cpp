@@ -1,6 +1,7 @@
 #include "scene/model_cache.h"
 
 #include "core/content_warning.h"
+#include "scene/material_pictures.h"
 #include "scene/model_import.h"
 #include "scene/texture_loading.h"
 
@@ -67,15 +68,15 @@ SharedImageTexture greyMaterialTexture() { return SharedImageTexture{nullptr, gr
 // after it, are then drawn mid-grey). A missing companion leaves its texture empty, which the shaders read as
 // black; one that is there but cannot be read gets a warning as well.
 bool loadTextures(const std::string& diffusePath, MaterialTextures& textures) {
-    textures.diffuse = loadSharedTexture(diffusePath, GL_SRGB);
+    const auto [diffuse, normal, glow, relief] = materialPictures(diffusePath);
+    textures.diffuse = loadSharedTexture(diffuse.path, diffuse.use);
     if (!textures.diffuse) {
         textures.diffuse = greyMaterialTexture();
         return false;
     }
-    textures.normal = loadSharedTexture(companionPath(diffusePath, "n"), GL_RGB, GL_BGR, IfMissing::Quiet);
-    textures.bloom = loadSharedGlowMask(companionPath(diffusePath, "b"), IfMissing::Quiet);
-    // Only the red channel of a bump image is read.
-    textures.bump = loadSharedTexture(companionPath(diffusePath, "bump"), GL_R8, GL_BGR, IfMissing::Quiet);
+    textures.normal = loadSharedTexture(normal.path, normal.use, IfMissing::Quiet);
+    textures.bloom = loadSharedTexture(glow.path, glow.use, IfMissing::Quiet);
+    textures.bump = loadSharedTexture(relief.path, relief.use, IfMissing::Quiet);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #include "scene/texture_loading.h"
 
-#include "scene/brightest_channel.h"
+#include "core/content_warning.h"
 #include "scene/file_content.h"
 #include "scene/image_file.h"
+#include "scene/image_prefetch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace velkor::scene {
-
-std::string companionPath(const std::string& path, const std::string& suffix) {
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return path + suffix;
-    }
-    return path.substr(0, dot) + suffix + path.substr(dot);
-}
 
 namespace {
 
@@ -74,6 +66,21 @@ gl::Texture uploadWithMipmaps(GLsizei width, GLsizei height, GLenum internalForm
     return texture;
 }
 
+// Fixed storage in the compressed format with the given levels.
+gl::Texture uploadCompressed(GLenum format, const std::vector<CompressedLevel>& levels) {
+    GLuint name = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &name);
+    gl::Texture texture(name);
+    glTextureStorage2D(name, static_cast<GLsizei>(levels.size()), format, static_cast<GLsizei>(levels[0].width),
+                       static_cast<GLsizei>(levels[0].height));
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        glCompressedTextureSubImage2D(name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(levels[level].width),
+                                      static_cast<GLsizei>(levels[level].height), format,
+                                      static_cast<GLsizei>(levels[level].blocks.size()), levels[level].blocks.data());
+    }
+    return texture;
+}
+
 }  // namespace
 
 gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat, IfMissing ifMissing) {
@@ -86,14 +93,44 @@ gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum s
                              internalFormat, sourceFormat, 4, image.bits());
 }
 
+GLenum compressedFormat(ImageUse use) {
+    switch (use) {
+    case ImageUse::SrgbColour:
+        return GL_COMPRESSED_SRGB_S3TC_DXT1_EXT;
+    case ImageUse::LinearColour:
+        return GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
+    case ImageUse::RedChannel:
+    case ImageUse::BrightestChannel:
+        break;
+    }
+    return GL_COMPRESSED_RED_RGTC1;
+}
+
+std::optional<std::vector<CompressedLevel>> readCompressedLevels(const std::string& path, TextureRecipe recipe,
+                                                                 IfMissing ifMissing) {
+    std::string problem;
+    if (std::optional<std::vector<CompressedLevel>> levels = takePrefetchedTexture(path, recipe, &problem)) {
+        if (!problem.empty()) {
+            warnAboutContent(path, problem);
+        }
+        return levels;
+    }
+    ImageFile image = readImageOrWarn(path, ifMissing);
+    image.convertTo24Bits();
+    if (!image.valid()) {
+        return std::nullopt;
+    }
+    return compressedLevels(planeOf(image.bits(), image.width(), image.height(), image.pitch(), channelsFor(recipe.use)),
+                            recipe);
+}
+
 namespace {
 
 // How a file's pixels were uploaded: files of another size or read into another format are
 // never the same texture.
 struct UploadKind {
     std::uint64_t fileSize = 0;
-    GLenum internalFormat = 0;
-    GLenum sourceFormat = 0;
+    ImageUse use = ImageUse::SrgbColour;
     auto operator<=>(const UploadKind&) const = default;
 };
 
@@ -129,21 +166,16 @@ std::shared_ptr<const gl::Texture> shareable(gl::Texture texture) {
     return texture ? std::make_shared<const gl::Texture>(std::move(texture)) : nullptr;
 }
 
-gl::Texture loadGlowMask(const std::string& path, IfMissing ifMissing) {
-    const ImageFile image = readForUpload(path, GL_BGR, ifMissing);
-    if (!image.valid()) {
-        return {};
-    }
-    const std::vector<std::uint8_t> brightest = brightestChannel(image.bits(), image.width(), image.height(), image.pitch());
-    return uploadWithMipmaps(static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()), GL_R8, GL_RED, 1,
-                             brightest.data());
+gl::Texture loadCompressed(const std::string& path, ImageUse use, IfMissing ifMissing) {
+    const std::optional<std::vector<CompressedLevel>> levels = readCompressedLevels(path, TextureRecipe{use}, ifMissing);
+    return levels ? uploadCompressed(compressedFormat(use), *levels) : gl::Texture{};
 }
 
-gl::Texture viewOf(GLuint storage, GLenum internalFormat) {
+gl::Texture viewOf(GLuint storage, GLenum format) {
     GLint levels = 0;
     glGetTextureParameteriv(storage, GL_TEXTURE_IMMUTABLE_LEVELS, &levels);
     gl::Texture view = gl::genTexture();
-    glTextureView(view.get(), GL_TEXTURE_2D, storage, sizedFormat(internalFormat), 0, static_cast<GLuint>(levels), 0,
+    glTextureView(view.get(), GL_TEXTURE_2D, storage, format, 0, static_cast<GLuint>(levels), 0,
                   1);
     glObjectLabel(GL_TEXTURE, view.get(), -1, sharedPixelsViewLabel);
     return view;
@@ -171,20 +203,14 @@ SharedImageTexture shareTexture(const std::string& path, UploadKind kind, Load l
         }
         alike.push_back(UploadedPixels{path, content, texture.storage});
     }
-    texture.view = viewOf(texture.storage->get(), kind.internalFormat);
+    texture.view = viewOf(texture.storage->get(), compressedFormat(kind.use));
     return texture;
 }
 
 }  // namespace
 
-SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat,
-                                     IfMissing ifMissing) {
-    return shareTexture(path, UploadKind{0, internalFormat, sourceFormat},
-                        [&] { return loadTexture(path, internalFormat, sourceFormat, ifMissing); });
-}
-
-SharedImageTexture loadSharedGlowMask(const std::string& path, IfMissing ifMissing) {
-    return shareTexture(path, UploadKind{0, GL_R8, GL_RED}, [&] { return loadGlowMask(path, ifMissing); });
+SharedImageTexture loadSharedTexture(const std::string& path, ImageUse use, IfMissing ifMissing) {
+    return shareTexture(path, UploadKind{0, use}, [&] { return loadCompressed(path, use, ifMissing); });
 }
 
 gl::Texture greyTexture(GLenum internalFormat) {

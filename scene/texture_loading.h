@@ -3,15 +3,14 @@
 
 #include "render/gl_handle.h"
 #include "scene/image_file.h"
+#include "scene/texture_compression.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::scene {
-
-// The path with `suffix` inserted before its last "." ("content/x.png", "n" -> "content/xn.png");
-// a path without "." gets the suffix at its end.
-std::string companionPath(const std::string& path, const std::string& suffix);
 
 // Reads the image (type from its contents, else its name) and uploads it with mip-maps as
 // `internalFormat`. Its bytes go to GL as `sourceFormat` says: a three-channel format gets the
@@ -20,6 +19,15 @@ std::string companionPath(const std::string& path, const std::string& suffix);
 // for a missing file when `ifMissing` is Quiet).
 gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
                         IfMissing ifMissing = IfMissing::Warn);
+
+// The compressed format a texture kept for this use is stored in.
+GLenum compressedFormat(ImageUse use);
+
+// The texture's compressed levels from the picture: those the background reads made, or made
+// now; nothing, with a warning line naming the file, when it cannot be read (no warning for a
+// missing file when `ifMissing` is Quiet). A damaged file read in part is warned about and used.
+std::optional<std::vector<CompressedLevel>> readCompressedLevels(const std::string& path, TextureRecipe recipe,
+                                                                 IfMissing ifMissing = IfMissing::Warn);
 
 // An image texture whose pixels may be shared: `view` is this owner's own texture name (its
 // own filters), over storage that other owners' views may read as well. The storage lives while
@@ -34,16 +42,12 @@ struct SharedImageTexture {
 // The debug label of such a view, so that counting the memory of textures skips them.
 inline constexpr const char* sharedPixelsViewLabel = "view of shared pixels";
 
-// As loadTexture, but an image file with the same bytes, read into the same format, gets a new
-// view of the pixels already uploaded from it while those live (the tanks' hull, turret and
-// barrel use the same pictures, and the kinds share their relief and normal pictures). Empty
-// when the image cannot be read.
-SharedImageTexture loadSharedTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
-                                     IfMissing ifMissing = IfMissing::Warn);
-
-// As loadSharedTexture for a glow mask: one channel (GL_R8) holding each pixel's brightest
-// colour channel, which is all the lit shader reads of it.
-SharedImageTexture loadSharedGlowMask(const std::string& path, IfMissing ifMissing = IfMissing::Warn);
+// A material's picture, compressed in blocks with mip-maps (see ImageUse). An image file with
+// the same bytes, read for the same use, gets a new view of the pixels already uploaded from it
+// while those live (the tanks' hull, turret and barrel use the same pictures, and the kinds
+// share their relief and normal pictures). Empty, with a warning line naming the file, when
+// the image cannot be read (no warning for a missing file when `ifMissing` is Quiet).
+SharedImageTexture loadSharedTexture(const std::string& path, ImageUse use, IfMissing ifMissing = IfMissing::Warn);
 
 // A 1 x 1 mid-grey texture: what a surface shows when its picture could not be read, so it
 // stays visible instead of black.

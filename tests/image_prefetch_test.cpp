@@ -87,4 +87,32 @@ TEST_F(ImagePrefetch, AFileWithTheBytesOfAnEarlierOneTakesThatOnesImage) {
     EXPECT_EQ(firstPixel(redNow), firstPixel(twinAhead));
 }
 
+// A picture read for a texture comes back as that texture's compressed levels, only to a taker
+// with the same recipe; its pixels are not kept for anyone else.
+TEST_F(ImagePrefetch, AFileWithARecipeIsTakenAsItsTextureWithThatRecipeOnly) {
+    using velkor::scene::ImageUse;
+    const velkor::scene::TextureRecipe mipmapped{ImageUse::SrgbColour, true};
+    const std::string twin = folder.writeColorImage("zred.png", 8, 200, 10, 10);
+    velkor::prefetchImageFiles({red, green, twin, broken},
+                               {{red, mipmapped}, {green, mipmapped}, {twin, {ImageUse::RedChannel, false}},
+                                {broken, mipmapped}});
+    velkor::finishPrefetchingImageFiles();
+    EXPECT_EQ(velkor::takePrefetchedImage(red), nullptr);
+    EXPECT_FALSE(velkor::takePrefetchedTexture(red, {ImageUse::SrgbColour, false}));
+    const auto levels = velkor::takePrefetchedTexture(red, mipmapped);
+    ASSERT_TRUE(levels);
+    ASSERT_EQ(levels->size(), 4u);
+    EXPECT_EQ(levels->front().width, 8u);
+    EXPECT_EQ(levels->front().blocks.size(), 4u * 8u);
+    EXPECT_FALSE(velkor::takePrefetchedTexture(red, mipmapped));
+    // The same bytes for another texture are read apart: one level of one channel.
+    const auto twinLevels = velkor::takePrefetchedTexture(twin, {ImageUse::RedChannel, false});
+    ASSERT_TRUE(twinLevels);
+    EXPECT_EQ(twinLevels->size(), 1u);
+    // An unreadable file gives nothing; the caller reads it and hears why.
+    std::string problem;
+    EXPECT_FALSE(velkor::takePrefetchedTexture(broken, mipmapped, &problem));
+    EXPECT_EQ(velkor::takePrefetchedTexture(green, mipmapped)->front().height, 16u);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using velkor::ShaderProgram;
@@ -83,10 +84,16 @@ TEST_F(ObjectTest, LoadsMeshesMaterialsAndCompanionTextures) {
     EXPECT_EQ(green.normalTexture, 0u);
     EXPECT_FLOAT_EQ(red.shininess, 0.25f);
     EXPECT_EQ(red.specularColor, glm::vec3(1.0f));
-    glBindTexture(GL_TEXTURE_2D, red.diffuseTexture);
-    GLint format = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
-    EXPECT_TRUE(format == GL_SRGB || format == GL_SRGB8) << format;
+    // Material pictures are kept compressed: colour in BC1, one channel in BC4.
+    const std::pair<GLuint, GLint> formats[] = {{red.diffuseTexture, GL_COMPRESSED_SRGB_S3TC_DXT1_EXT},
+                                                {red.normalTexture, GL_COMPRESSED_RGB_S3TC_DXT1_EXT},
+                                                {red.bloomTexture, GL_COMPRESSED_RED_RGTC1},
+                                                {red.bumpTexture, GL_COMPRESSED_RED_RGTC1}};
+    for (const auto& [texture, expected] : formats) {
+        GLint format = 0;
+        glGetTextureLevelParameteriv(texture, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_EQ(format, expected);
+    }
 }
 
 TEST_F(ObjectTest, TextureFiltersFollowTheSettingsForUsedMaterialsOnly) {
@@ -166,9 +173,6 @@ TEST_F(ObjectTest, ImagesWithTheSameBytesUnderOtherNamesShareTheirPixels) {
     EXPECT_NE(blue.diffuse.storage, red.diffuse.storage);
     EXPECT_NE(blue.bloom.storage, red.bloom.storage);
     // A glow mask keeps one channel: the brightest of each pixel.
-    GLint format = 0;
-    glGetTextureLevelParameteriv(blue.bloom.name(), 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
-    EXPECT_EQ(format, GL_R8);
     std::vector<std::uint8_t> glow(64);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTextureImage(blue.bloom.name(), 0, GL_RED, GL_UNSIGNED_BYTE, static_cast<GLsizei>(glow.size()), glow.data());
