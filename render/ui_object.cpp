@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <array>
+#include <map>
 #include <utility>
 
 namespace velkor::scene {
@@ -16,10 +17,18 @@ namespace {
 // The name a texture keeps when its image could not be read; GL ignores it when deleting.
 constexpr GLuint missingTexture = static_cast<GLuint>(-1);
 
-// Overlay images are drawn with their alpha: whatever the file holds becomes 32-bit BGRA.
-gl::Texture loadOverlayTexture(const std::string& imagePath) {
+// Overlay images are drawn with their alpha: whatever the file holds becomes 32-bit BGRA. An
+// image already loaded for another overlay that still lives is not loaded again.
+std::shared_ptr<const gl::Texture> loadOverlayTexture(const std::string& imagePath) {
+    static std::map<std::string, std::weak_ptr<const gl::Texture>> loaded;
+    std::weak_ptr<const gl::Texture>& entry = loaded[imagePath];
+    if (std::shared_ptr<const gl::Texture> texture = entry.lock()) {
+        return texture;
+    }
     gl::Texture texture = loadTexture(imagePath, GL_RGBA, GL_BGRA);
-    return texture ? std::move(texture) : gl::Texture(missingTexture);
+    auto shared = std::make_shared<const gl::Texture>(texture ? std::move(texture) : gl::Texture(missingTexture));
+    entry = shared;
+    return shared;
 }
 
 }  // namespace
@@ -62,14 +71,14 @@ bool UIObject::drawsFor(const ShaderProgram* drawingProgram, const Camera* camer
 
 void UIObject::draw(ShaderProgram* drawingProgram, Camera* camera) {
     // An overlay whose image could not be read draws nothing rather than a stray texture.
-    if (drawsFor(drawingProgram, camera) && texture_.get() != missingTexture) {
+    if (drawsFor(drawingProgram, camera) && texture_->get() != missingTexture) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
         glBindVertexArray(vertexArray_.get());
         glUniform1i(program->uniform("uiTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_.get());
+        glBindTexture(GL_TEXTURE_2D, texture_->get());
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         glDisable(GL_BLEND);

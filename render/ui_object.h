@@ -5,6 +5,7 @@
 #include "render/gl_handle.h"
 #include "scene/scene_object.h"
 
+#include <memory>
 #include <string>
 
 namespace velkor::scene {
@@ -20,7 +21,7 @@ public:
     void draw(ShaderProgram* program, Camera* camera) override;
 
     // The image's GL name, or the invalid name -1 when the image could not be read.
-    GLuint textureName() const { return texture_.get(); }
+    GLuint textureName() const { return texture_->get(); }
     // Whether this object draws (not counting its children) for the program and camera.
     bool drawsFor(const ShaderProgram* drawingProgram, const Camera* camera) const;
 
@@ -33,7 +34,8 @@ private:
     gl::Buffer positionBuffer_;
     gl::Buffer texCoordBuffer_;
     gl::Buffer indexBuffer_;
-    gl::Texture texture_;
+    // Shared by every overlay showing the same image (each player has the same digits).
+    std::shared_ptr<const gl::Texture> texture_;
 };
 
 class Crosshair : public UIObject {

@@ -311,6 +311,11 @@ TEST_F(FrameCompositionGl, CrosshairWidensItsImageAndMissingImagesDrawNothing) {
     broken->setHidden(false);
     players[0].camera->addChild(broken);
     EXPECT_EQ(broken->textureName(), static_cast<GLuint>(-1));
+    // Overlays showing the same image (each player's crosshair) share its texture.
+    auto* secondCrosshair = new scene::Crosshair(inFront, uiProgram, &players[0].camera);
+    players[0].camera->addChild(secondCrosshair);
+    EXPECT_EQ(secondCrosshair->textureName(), crosshair->textureName());
+    EXPECT_NE(crosshair->textureName(), static_cast<GLuint>(-1));
 
     renderClearedFrame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
