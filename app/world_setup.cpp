@@ -187,6 +187,24 @@ void buildWorld() {
     gameClock->time = 0.0f;
 }
 
+// The content's pictures in the order the set-up needs them: the ground's, the sky's, then the
+// models' in the order they are loaded, then the rest in name order.
+std::vector<std::string> readingOrder() {
+    static constexpr std::array<const char*, 11> modelsInLoadOrder = {
+        "sign", "tank_chasis", "tank_turret", "tank_gun", "chain", "wheel", "sissors", "rock", "paper", "duck",
+        "art_installation"};
+    std::vector<std::string> first = scene::groundImageFiles();
+    first.insert(first.end(), scene::skyFaceFiles().begin(), scene::skyFaceFiles().end());
+    for (const char* model : modelsInLoadOrder) {
+        for (const std::string& diffuse : scene::diffusePicturesOfLibrary("content/" + std::string(model) + ".mtl")) {
+            for (const scene::MaterialPicture& picture : scene::materialPictures(diffuse)) {
+                first.push_back(picture.path);
+            }
+        }
+    }
+    return neededFirst(imageFilesIn("content"), first);
+}
+
 // The pictures the background reads also compress: the sky's and the models' materials'.
 std::map<std::string, scene::TextureRecipe> textureRecipes() {
     std::map<std::string, scene::TextureRecipe> recipes;
@@ -204,12 +222,9 @@ std::map<std::string, scene::TextureRecipe> textureRecipes() {
 }  // namespace
 
 void setupScene() {
-    // Most of the set-up's time goes into decoding the content's images: they are read in the
-    // background while the programs are built and the world is put together, starting with
-    // the ground's, which the set-up needs first, and the sky's, which come next.
-    std::vector<std::string> first = scene::groundImageFiles();
-    first.insert(first.end(), scene::skyFaceFiles().begin(), scene::skyFaceFiles().end());
-    prefetchImageFiles(neededFirst(imageFilesIn("content"), first), textureRecipes());
+    // Most of the set-up's time goes into decoding and compressing the content's images: that
+    // is done in the background while the programs are built and the world is put together.
+    prefetchImageFiles(readingOrder(), textureRecipes());
     world = std::make_unique<World>();
     setupRenderResources(createPhysics);
     buildWorld();

@@ -36,6 +36,13 @@ std::vector<std::string> diffusePicturesNamed(const std::string& libraryText, co
     return pictures;
 }
 
+std::vector<std::string> diffusePicturesOfLibrary(const std::string& libraryPath) {
+    std::ifstream file(libraryPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return diffusePicturesNamed(text.str(), std::filesystem::path(libraryPath).parent_path().string());
+}
+
 std::vector<std::string> diffusePicturesIn(const std::string& folder) {
     std::vector<std::string> pictures;
     std::error_code error;
@@ -43,10 +50,7 @@ std::vector<std::string> diffusePicturesIn(const std::string& folder) {
         if (entry.path().extension() != ".mtl" || !entry.is_regular_file(error)) {
             continue;
         }
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        for (std::string& picture : diffusePicturesNamed(text.str(), folder)) {
+        for (std::string& picture : diffusePicturesOfLibrary(folder + "/" + entry.path().filename().string())) {
             pictures.push_back(std::move(picture));
         }
     }

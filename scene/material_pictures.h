@@ -26,6 +26,10 @@ std::array<MaterialPicture, 4> materialPictures(const std::string& diffusePath);
 // The diffuse pictures (map_Kd) a material library's text names, as paths in `folder`.
 std::vector<std::string> diffusePicturesNamed(const std::string& libraryText, const std::string& folder);
 
+// The diffuse pictures a material library file names, as paths in its folder; none when it
+// cannot be read.
+std::vector<std::string> diffusePicturesOfLibrary(const std::string& libraryPath);
+
 // The diffuse pictures the material libraries (.mtl) in `folder` name; none when it cannot be
 // read.
 std::vector<std::string> diffusePicturesIn(const std::string& folder);

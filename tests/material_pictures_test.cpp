@@ -39,6 +39,10 @@ TEST(MaterialPictures, TheDiffusePicturesAreTheMapKdLinesOfTheMaterialLibraries)
     EXPECT_EQ(found, (std::vector<std::string>{folder.path() + "/one.png", folder.path() + "/three.png",
                                                folder.path() + "/two.png"}));
     EXPECT_TRUE(velkor::scene::diffusePicturesIn(folder.path() + "/missing").empty());
+    // One library's pictures keep its order.
+    EXPECT_EQ(velkor::scene::diffusePicturesOfLibrary(folder.path() + "/two.mtl"),
+              (std::vector<std::string>{folder.path() + "/two.png", folder.path() + "/three.png"}));
+    EXPECT_TRUE(velkor::scene::diffusePicturesOfLibrary(folder.path() + "/missing.mtl").empty());
 }
 
 }  // namespace
