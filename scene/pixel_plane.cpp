@@ -4,6 +4,16 @@
 
 namespace velkor::scene {
 
+PixelPlane withoutPadding(const unsigned char* bits, unsigned width, unsigned height, unsigned pitch, unsigned channels) {
+    PixelPlane plane{width, height, channels, {}};
+    const std::size_t row = static_cast<std::size_t>(width) * channels;
+    plane.bytes.resize(row * height);
+    for (unsigned y = 0; y < height; ++y) {
+        std::copy_n(bits + static_cast<std::size_t>(y) * pitch, row, plane.bytes.data() + y * row);
+    }
+    return plane;
+}
+
 PixelPlane planeOf(const unsigned char* bits, unsigned width, unsigned height, unsigned pitch, PlaneChannels channels) {
     PixelPlane plane{width, height, channels == PlaneChannels::RedGreenBlue ? 3u : 1u, {}};
     plane.bytes.resize(static_cast<std::size_t>(width) * height * plane.channels);

@@ -4,6 +4,7 @@
 #include "scene/file_content.h"
 #include "scene/image_file.h"
 #include "scene/image_prefetch.h"
+#include "scene/mip_chain.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,26 +44,24 @@ GLenum sizedFormat(GLenum internalFormat) {
     }
 }
 
-GLsizei mipLevelCount(GLsizei width, GLsizei height) {
-    GLsizei levels = 1;
-    for (GLsizei size = std::max(width, height); size > 1; size /= 2) {
-        ++levels;
-    }
-    return levels;
-}
-
-// Fixed storage (which texture views need) with every mip level, from pixels whose rows start
-// `alignment` bytes apart at most.
-gl::Texture uploadWithMipmaps(GLsizei width, GLsizei height, GLenum internalFormat, GLenum sourceFormat,
-                              GLint alignment, const void* pixels) {
+// Fixed storage (which texture views need) with every mip level, made on the processor: GL's own
+// mip-map generation takes the software rasteriser 100 ms and more for a 1024 x 1024 picture.
+gl::Texture uploadWithMipmaps(const ImageFile& image, GLenum internalFormat, GLenum sourceFormat) {
+    const ByteEncoding encoding = internalFormat == GL_SRGB ? ByteEncoding::Srgb : ByteEncoding::Linear;
+    const std::vector<PixelPlane> levels = mipChain(
+        withoutPadding(image.bits(), image.width(), image.height(), image.pitch(), image.bitsPerPixel() / 8), encoding);
     GLuint name = 0;
     glCreateTextures(GL_TEXTURE_2D, 1, &name);
     gl::Texture texture(name);
-    glTextureStorage2D(name, mipLevelCount(width, height), sizedFormat(internalFormat), width, height);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glTextureSubImage2D(name, 0, 0, 0, width, height, sourceFormat, GL_UNSIGNED_BYTE, pixels);
+    glTextureStorage2D(name, static_cast<GLsizei>(levels.size()), sizedFormat(internalFormat),
+                       static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        glTextureSubImage2D(name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(levels[level].width),
+                            static_cast<GLsizei>(levels[level].height), sourceFormat, GL_UNSIGNED_BYTE,
+                            levels[level].bytes.data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateTextureMipmap(name);
     return texture;
 }
 
@@ -88,9 +87,7 @@ gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum s
     if (!image.valid()) {
         return {};
     }
-    // FreeImage pads every row to four bytes.
-    return uploadWithMipmaps(static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()),
-                             internalFormat, sourceFormat, 4, image.bits());
+    return uploadWithMipmaps(image, internalFormat, sourceFormat);
 }
 
 GLenum compressedFormat(ImageUse use) {

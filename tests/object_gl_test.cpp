@@ -2,6 +2,7 @@
 #include "render/shader_program.h"
 #include "scene/model_cache.h"
 #include "scene/object.h"
+#include "scene/texture_loading.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/lit_scene.h"
 #include "tests/support/model_fixture.h"
@@ -182,6 +183,23 @@ TEST_F(ObjectTest, ImagesWithTheSameBytesUnderOtherNamesShareTheirPixels) {
     ASSERT_NE(blue.normal.name(), red.normal.name());
     glTextureParameteri(red.normal.name(), GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     EXPECT_EQ(textureParameter(blue.normal.name(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+}
+
+// Plain textures get every mip level, each the picture at its size (one colour stays that
+// colour down to 1 x 1, give or take the rounding of averaging sRGB in linear light).
+TEST_F(ObjectTest, PlainTexturesHaveEveryMipLevel) {
+    const std::string picture = folder.writeColorImage("plain.png", 8, 200, 40, 90);
+    for (const GLenum format : {GL_SRGB, GL_RGB, GL_RGBA}) {
+        const velkor::gl::Texture texture =
+            velkor::scene::loadTexture(picture, format, format == GL_RGBA ? GL_BGRA : GL_BGR);
+        EXPECT_EQ(textureParameter(texture.get(), GL_TEXTURE_IMMUTABLE_LEVELS), 4) << format;
+        std::uint8_t texel[4] = {};
+        glGetTextureImage(texture.get(), 3, GL_RGBA, GL_UNSIGNED_BYTE, sizeof texel, texel);
+        EXPECT_NEAR(texel[0], 200, 1) << format;
+        EXPECT_NEAR(texel[1], 40, 1) << format;
+        EXPECT_NEAR(texel[2], 90, 1) << format;
+        EXPECT_EQ(texel[3], 255) << format;
+    }
 }
 
 TEST_F(ObjectTest, AModelPathWithoutSlashFindsItsImagesInTheWorkingFolder) {

@@ -34,4 +34,11 @@ TEST(PixelPlane, KeepsTheChosenChannelsOfEachPixelAndDropsThePadding) {
     }
 }
 
+TEST(PixelPlane, RowsKeptAsTheyAreLoseOnlyTheirPadding) {
+    const std::vector<unsigned char> bits = {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17, 9, 9, 9, 9};
+    const velkor::scene::PixelPlane plane = velkor::scene::withoutPadding(bits.data(), 2, 2, 12, 4);
+    EXPECT_EQ(plane.channels, 4u);
+    EXPECT_EQ(plane.bytes, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17}));
+}
+
 }  // namespace
