@@ -191,8 +191,8 @@ void buildWorld() {
 // models' in the order they are loaded, then the rest in name order.
 std::vector<std::string> readingOrder() {
     static constexpr std::array<const char*, 11> modelsInLoadOrder = {
-        "sign", "tank_chasis", "tank_turret", "tank_gun", "chain", "wheel", "sissors", "rock", "paper", "duck",
-        "art_installation"};
+        "sign",    "tank_chasis", "tank_turret", "tank_gun", "chain",           "wheel",
+        "sissors", "rock",        "paper",       "duck",     "art_installation"};
     std::vector<std::string> first = scene::groundImageFiles();
     first.insert(first.end(), scene::skyFaceFiles().begin(), scene::skyFaceFiles().end());
     for (const char* model : modelsInLoadOrder) {

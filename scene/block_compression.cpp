@@ -109,9 +109,9 @@ std::array<std::uint8_t, 8> bc1Bytes(std::uint16_t first, std::uint16_t second, 
             indices |= indexOfWeight[weight] << (2 * i);
         }
     }
-    return {static_cast<std::uint8_t>(first & 0xff), static_cast<std::uint8_t>(first >> 8),
+    return {static_cast<std::uint8_t>(first & 0xff),  static_cast<std::uint8_t>(first >> 8),
             static_cast<std::uint8_t>(second & 0xff), static_cast<std::uint8_t>(second >> 8),
-            static_cast<std::uint8_t>(indices), static_cast<std::uint8_t>(indices >> 8),
+            static_cast<std::uint8_t>(indices),       static_cast<std::uint8_t>(indices >> 8),
             static_cast<std::uint8_t>(indices >> 16), static_cast<std::uint8_t>(indices >> 24)};
 }
 

@@ -103,8 +103,8 @@ public:
         return std::exchange(image->bitmap, nullptr);
     }
 
-    std::optional<std::vector<scene::CompressedLevel>> takeTexture(const std::string& path,
-                                                                   scene::TextureRecipe recipe, std::string* problem) {
+    std::optional<std::vector<scene::CompressedLevel>> takeTexture(const std::string& path, scene::TextureRecipe recipe,
+                                                                   std::string* problem) {
         std::unique_lock lock(mutex_);
         PrefetchedImage* image = waitForUntaken(lock, path, recipe);
         if (image == nullptr || image->levels.empty()) {
@@ -152,8 +152,9 @@ private:
         if (rgb == nullptr) {
             return {};
         }
-        scene::PixelPlane plane = scene::planeOf(FreeImage_GetBits(rgb), FreeImage_GetWidth(rgb), FreeImage_GetHeight(rgb),
-                                                 FreeImage_GetPitch(rgb), scene::channelsFor(recipe.use));
+        scene::PixelPlane plane =
+            scene::planeOf(FreeImage_GetBits(rgb), FreeImage_GetWidth(rgb), FreeImage_GetHeight(rgb),
+                           FreeImage_GetPitch(rgb), scene::channelsFor(recipe.use));
         FreeImage_Unload(rgb);
         return scene::compressedLevels(std::move(plane), recipe);
     }

@@ -4,7 +4,8 @@
 
 namespace velkor::scene {
 
-PixelPlane withoutPadding(const unsigned char* bits, unsigned width, unsigned height, unsigned pitch, unsigned channels) {
+PixelPlane withoutPadding(const unsigned char* bits, unsigned width, unsigned height, unsigned pitch,
+                          unsigned channels) {
     PixelPlane plane{width, height, channels, {}};
     const std::size_t row = static_cast<std::size_t>(width) * channels;
     plane.bytes.resize(row * height);

@@ -20,7 +20,8 @@ struct PixelPlane {
 enum class PlaneChannels { RedGreenBlue, Red, Brightest };
 
 // The rows of an image with `channels` bytes a pixel, kept as they are without their padding.
-PixelPlane withoutPadding(const unsigned char* bits, unsigned width, unsigned height, unsigned pitch, unsigned channels);
+PixelPlane withoutPadding(const unsigned char* bits, unsigned width, unsigned height, unsigned pitch,
+                          unsigned channels);
 
 // The plane of a 24-bit image (blue-green-red bytes, rows `pitch` bytes apart).
 PixelPlane planeOf(const unsigned char* bits, unsigned width, unsigned height, unsigned pitch, PlaneChannels channels);

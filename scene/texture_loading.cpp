@@ -117,8 +117,8 @@ std::optional<std::vector<CompressedLevel>> readCompressedLevels(const std::stri
     if (!image.valid()) {
         return std::nullopt;
     }
-    return compressedLevels(planeOf(image.bits(), image.width(), image.height(), image.pitch(), channelsFor(recipe.use)),
-                            recipe);
+    return compressedLevels(
+        planeOf(image.bits(), image.width(), image.height(), image.pitch(), channelsFor(recipe.use)), recipe);
 }
 
 namespace {
@@ -164,7 +164,8 @@ std::shared_ptr<const gl::Texture> shareable(gl::Texture texture) {
 }
 
 gl::Texture loadCompressed(const std::string& path, ImageUse use, IfMissing ifMissing) {
-    const std::optional<std::vector<CompressedLevel>> levels = readCompressedLevels(path, TextureRecipe{use}, ifMissing);
+    const std::optional<std::vector<CompressedLevel>> levels =
+        readCompressedLevels(path, TextureRecipe{use}, ifMissing);
     return levels ? uploadCompressed(compressedFormat(use), *levels) : gl::Texture{};
 }
 
@@ -172,8 +173,7 @@ gl::Texture viewOf(GLuint storage, GLenum format) {
     GLint levels = 0;
     glGetTextureParameteriv(storage, GL_TEXTURE_IMMUTABLE_LEVELS, &levels);
     gl::Texture view = gl::genTexture();
-    glTextureView(view.get(), GL_TEXTURE_2D, storage, format, 0, static_cast<GLuint>(levels), 0,
-                  1);
+    glTextureView(view.get(), GL_TEXTURE_2D, storage, format, 0, static_cast<GLuint>(levels), 0, 1);
     glObjectLabel(GL_TEXTURE, view.get(), -1, sharedPixelsViewLabel);
     return view;
 }

@@ -27,7 +27,8 @@ std::array<std::array<int, 3>, 16> decodeBc1(const std::array<std::uint8_t, 8>& 
         palette[2][k] = first > second ? (2 * a[k] + b[k]) / 3 : (a[k] + b[k]) / 2;
         palette[3][k] = first > second ? (a[k] + 2 * b[k]) / 3 : -1;  // -1: transparent black
     }
-    const std::uint32_t indices = block[4] | (block[5] << 8) | (block[6] << 16) | (static_cast<std::uint32_t>(block[7]) << 24);
+    const std::uint32_t indices =
+        block[4] | (block[5] << 8) | (block[6] << 16) | (static_cast<std::uint32_t>(block[7]) << 24);
     std::array<std::array<int, 3>, 16> pixels{};
     for (int i = 0; i < 16; ++i) {
         pixels[i] = palette[(indices >> (2 * i)) & 3];
@@ -39,7 +40,10 @@ std::array<int, 16> decodeBc4(const std::array<std::uint8_t, 8>& block) {
     const int a = block[0], b = block[1];
     std::array<int, 8> values{a, b};
     for (int i = 2; i < 8; ++i) {
-        values[i] = a > b ? ((8 - i) * a + (i - 1) * b) / 7 : i < 6 ? ((6 - i) * a + (i - 1) * b) / 5 : i == 6 ? 0 : 255;
+        values[i] = a > b    ? ((8 - i) * a + (i - 1) * b) / 7
+                    : i < 6  ? ((6 - i) * a + (i - 1) * b) / 5
+                    : i == 6 ? 0
+                             : 255;
     }
     std::uint64_t indices = 0;
     for (int i = 0; i < 6; ++i) {
@@ -80,12 +84,22 @@ TEST(BlockCompression, ColourBlocksComeBackAsCloseAsFourColoursWithFiveAndSixBit
         int largestError;
     };
     const Case cases[] = {
-        {"one colour", [](int, int k) { return std::array{200, 37, 90}[k]; }, 4},
+        {"one colour",
+         [](int, int k) {
+             return std::array{200, 37, 90}[k];
+         },
+         4},
         {"black and white", [](int i, int) { return (i + i / 4) % 2 ? 255 : 0; }, 0},
-        {"two colours", [](int i, int k) { return i < 8 ? std::array{255, 0, 0}[k] : std::array{0, 0, 255}[k]; }, 0},
+        {"two colours",
+         [](int i, int k) {
+             return i < 8 ? std::array{255, 0, 0}[k] : std::array{0, 0, 255}[k];
+         },
+         0},
         // Sixteen steps shown by four colours: half the distance between two of them at most.
         {"a ramp of grey", [](int i, int) { return i * 17; }, 43},
-        {"a ramp from red to blue", [](int i, int k) { return k == 0 ? 255 - i * 17 : k == 2 ? i * 17 : 0; }, 43},
+        {"a ramp from red to blue", [](int i, int k) { return k == 0   ? 255 - i * 17
+                                                              : k == 2 ? i * 17
+                                                                       : 0; }, 43},
         {"the smaller colour first in the block", [](int i, int) { return i == 0 ? 10 : 240; }, 4},
     };
     for (const Case& c : cases) {

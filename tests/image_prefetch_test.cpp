@@ -93,9 +93,9 @@ TEST_F(ImagePrefetch, AFileWithARecipeIsTakenAsItsTextureWithThatRecipeOnly) {
     using velkor::scene::ImageUse;
     const velkor::scene::TextureRecipe mipmapped{ImageUse::SrgbColour, true};
     const std::string twin = folder.writeColorImage("zred.png", 8, 200, 10, 10);
-    velkor::prefetchImageFiles({red, green, twin, broken},
-                               {{red, mipmapped}, {green, mipmapped}, {twin, {ImageUse::RedChannel, false}},
-                                {broken, mipmapped}});
+    velkor::prefetchImageFiles(
+        {red, green, twin, broken},
+        {{red, mipmapped}, {green, mipmapped}, {twin, {ImageUse::RedChannel, false}}, {broken, mipmapped}});
     velkor::finishPrefetchingImageFiles();
     EXPECT_EQ(velkor::takePrefetchedImage(red), nullptr);
     EXPECT_FALSE(velkor::takePrefetchedTexture(red, {ImageUse::SrgbColour, false}));

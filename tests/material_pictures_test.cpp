@@ -13,10 +13,11 @@ using velkor::scene::ImageUse;
 
 TEST(MaterialPictures, ADiffusePictureHasItsCompanionsBesideIt) {
     const auto pictures = velkor::scene::materialPictures("content/tank_kind1.png");
-    const std::vector<std::pair<std::string, ImageUse>> expected = {{"content/tank_kind1.png", ImageUse::SrgbColour},
-                                                                    {"content/tank_kind1n.png", ImageUse::LinearColour},
-                                                                    {"content/tank_kind1b.png", ImageUse::BrightestChannel},
-                                                                    {"content/tank_kind1bump.png", ImageUse::RedChannel}};
+    const std::vector<std::pair<std::string, ImageUse>> expected = {
+        {"content/tank_kind1.png", ImageUse::SrgbColour},
+        {"content/tank_kind1n.png", ImageUse::LinearColour},
+        {"content/tank_kind1b.png", ImageUse::BrightestChannel},
+        {"content/tank_kind1bump.png", ImageUse::RedChannel}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(pictures[i].path, expected[i].first);
         EXPECT_EQ(pictures[i].use, expected[i].second);
@@ -26,7 +27,8 @@ TEST(MaterialPictures, ADiffusePictureHasItsCompanionsBesideIt) {
 }
 
 TEST(MaterialPictures, TheDiffusePicturesAreTheMapKdLinesOfTheMaterialLibraries) {
-    const std::string library = "# comment map_Kd not.png\nnewmtl a\nKd 1 1 1\nmap_Kd a.png\n\n  map_Kd   b.jpg  \nmap_Bump c.png\nmap_Kd\n";
+    const std::string library =
+        "# comment map_Kd not.png\nnewmtl a\nKd 1 1 1\nmap_Kd a.png\n\n  map_Kd   b.jpg  \nmap_Bump c.png\nmap_Kd\n";
     EXPECT_EQ(velkor::scene::diffusePicturesNamed(library, "content"),
               (std::vector<std::string>{"content/a.png", "content/b.jpg"}));
 
