@@ -37,9 +37,11 @@ const std::array<std::uint8_t, 4097>& linearStepsToSrgb() {
     return table;
 }
 
+// Two halves rounded up, as GL's own mip-maps are made here (a linear filter at the corner of
+// four texels), so the levels come out as GL's did.
 struct LinearAverage {
     std::uint8_t operator()(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) const {
-        return static_cast<std::uint8_t>((a + b + c + d + 2) / 4);
+        return static_cast<std::uint8_t>((((a + b + 1) >> 1) + ((c + d + 1) >> 1) + 1) >> 1);
     }
 };
 

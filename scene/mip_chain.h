@@ -13,7 +13,7 @@ namespace velkor::scene {
 enum class ByteEncoding { Linear, Srgb };
 
 // The plane at half its size (a side of 1 stays 1; an odd side drops its last pixel), each pixel
-// the average of the two by two it covers.
+// the average of the two by two it covers (other than sRGB pictures, exactly as GL makes it).
 PixelPlane halved(const PixelPlane& plane, ByteEncoding encoding);
 
 // The plane and every smaller level down to 1 x 1.
