@@ -31,6 +31,9 @@ SWITCHES = [
 # frames (at least this many: the idle count may be 0).
 OVER_IDLE = 3.0
 IDLE_FLOOR = 50
+# Fewer pixels than this change between two shots once the tank has come to rest.
+SETTLED = 2000
+SETTLE_TRIES = 20
 
 
 
@@ -56,8 +59,13 @@ class RenderSwitches(unittest.TestCase):
             game.window(STARTUP_TIMEOUT)
             game.mouse_move(WIDTH // 2, HEIGHT // 2)
             self.press(game, "F2", "Display Frame Time: 1")
-            # Let the tank settle on its wheels.
+            # Let the tank settle on its wheels: the physics follows the clock, so how many frames
+            # that takes depends on the machine's speed. Settled, a few hundred pixels change
+            # between frames (the spinning items, the engine's shake).
             wait_frames(game, 12, LINE_TIMEOUT)
+            for _ in range(SETTLE_TRIES):
+                if changed_pixels(self.shot(game, "settle_a"), self.shot(game, "settle_b")) < SETTLED:
+                    break
 
             for key, label, state, changes_picture in SWITCHES:
                 with self.subTest(key=key):
