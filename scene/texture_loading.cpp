@@ -44,16 +44,28 @@ GLenum sizedFormat(GLenum internalFormat) {
     }
 }
 
-// Fixed storage (which texture views need) with every mip level, made on the processor: GL's own
-// mip-map generation takes the software rasteriser 100 ms and more for a 1024 x 1024 picture.
+GLsizei mipLevelCount(unsigned width, unsigned height) {
+    GLsizei levels = 1;
+    for (unsigned size = std::max(width, height); size > 1; size /= 2) {
+        ++levels;
+    }
+    return levels;
+}
+
+// Fixed storage (which texture views need) with every mip level. GL's own mip-map generation
+// takes the software rasteriser 100 ms and more for a 1024 x 1024 picture, so the levels are
+// made on the processor, exactly as GL makes them; only sRGB colour pictures (the ground's), which
+// the processor cannot match exactly, keep GL's levels.
 gl::Texture uploadWithMipmaps(const ImageFile& image, GLenum internalFormat, GLenum sourceFormat) {
-    const ByteEncoding encoding = internalFormat == GL_SRGB ? ByteEncoding::Srgb : ByteEncoding::Linear;
-    const std::vector<PixelPlane> levels = mipChain(
-        withoutPadding(image.bits(), image.width(), image.height(), image.pitch(), image.bitsPerPixel() / 8), encoding);
+    const bool glLevels = internalFormat == GL_SRGB;
+    PixelPlane plane =
+        withoutPadding(image.bits(), image.width(), image.height(), image.pitch(), image.bitsPerPixel() / 8);
+    const std::vector<PixelPlane> levels =
+        glLevels ? std::vector<PixelPlane>{std::move(plane)} : mipChain(std::move(plane), ByteEncoding::Linear);
     GLuint name = 0;
     glCreateTextures(GL_TEXTURE_2D, 1, &name);
     gl::Texture texture(name);
-    glTextureStorage2D(name, static_cast<GLsizei>(levels.size()), sizedFormat(internalFormat),
+    glTextureStorage2D(name, mipLevelCount(image.width(), image.height()), sizedFormat(internalFormat),
                        static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (std::size_t level = 0; level < levels.size(); ++level) {
@@ -62,6 +74,9 @@ gl::Texture uploadWithMipmaps(const ImageFile& image, GLenum internalFormat, GLe
                             levels[level].bytes.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (glLevels) {
+        glGenerateTextureMipmap(name);
+    }
     return texture;
 }
 
