@@ -57,16 +57,21 @@ GLsizei mipLevelCount(unsigned width, unsigned height) {
 // made on the processor, exactly as GL makes them; only sRGB colour pictures (the ground's), which
 // the processor cannot match exactly, keep GL's levels.
 gl::Texture uploadWithMipmaps(const ImageFile& image, GLenum internalFormat, GLenum sourceFormat) {
-    const bool glLevels = internalFormat == GL_SRGB;
-    PixelPlane plane =
-        withoutPadding(image.bits(), image.width(), image.height(), image.pitch(), image.bitsPerPixel() / 8);
-    const std::vector<PixelPlane> levels =
-        glLevels ? std::vector<PixelPlane>{std::move(plane)} : mipChain(std::move(plane), ByteEncoding::Linear);
     GLuint name = 0;
     glCreateTextures(GL_TEXTURE_2D, 1, &name);
     gl::Texture texture(name);
     glTextureStorage2D(name, mipLevelCount(image.width(), image.height()), sizedFormat(internalFormat),
                        static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()));
+    if (internalFormat == GL_SRGB) {
+        // The image's own rows (FreeImage pads them to four bytes), without a copy.
+        glTextureSubImage2D(name, 0, 0, 0, static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()),
+                            sourceFormat, GL_UNSIGNED_BYTE, image.bits());
+        glGenerateTextureMipmap(name);
+        return texture;
+    }
+    const std::vector<PixelPlane> levels = mipChain(
+        withoutPadding(image.bits(), image.width(), image.height(), image.pitch(), image.bitsPerPixel() / 8),
+        ByteEncoding::Linear);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (std::size_t level = 0; level < levels.size(); ++level) {
         glTextureSubImage2D(name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(levels[level].width),
@@ -74,9 +79,6 @@ gl::Texture uploadWithMipmaps(const ImageFile& image, GLenum internalFormat, GLe
                             levels[level].bytes.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (glLevels) {
-        glGenerateTextureMipmap(name);
-    }
     return texture;
 }
 
