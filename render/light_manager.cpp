@@ -152,17 +152,38 @@ void LightManager::uploadLightTexture(const ShaderProgram& program, const char* 
 }
 
 // The lights as the lit shader reads them (see light_terms.h).
-void LightManager::uploadLightTerms(const ShaderProgram& program) const {
-    const LightTerms terms = lightTerms(lights);
-    const auto location = [&program](const char* name) { return program.uniform(name); };
-    glUniform3fv(location("ambientLight"), 1, glm::value_ptr(terms.ambient));
-    glUniform1i(location("directionalCount"), terms.directionalCount);
-    glUniform4fv(location("directionalToLight"), maxDirectionalTerms, glm::value_ptr(terms.directionalToLight[0]));
-    glUniform3fv(location("directionalColors"), maxDirectionalTerms, glm::value_ptr(terms.directionalColors[0]));
-    glUniform1i(location("coneCount"), terms.coneCount);
-    glUniform4fv(location("conePositions"), maxConeTerms, glm::value_ptr(terms.conePositions[0]));
-    glUniform4fv(location("coneColors"), maxConeTerms, glm::value_ptr(terms.coneColors[0]));
-    glUniform4fv(location("coneAxes"), maxConeTerms, glm::value_ptr(terms.coneAxes[0]));
+void LightManager::uploadLightTerms(const ShaderProgram& program) {
+    terms_ = lightTerms(lights);
+    conesInUse_ = allCones(terms_);
+    glUniform3fv(program.uniform("ambientLight"), 1, glm::value_ptr(terms_.ambient));
+    glUniform1i(program.uniform("directionalCount"), terms_.directionalCount);
+    glUniform4fv(program.uniform("directionalToLight"), maxDirectionalTerms,
+                 glm::value_ptr(terms_.directionalToLight[0]));
+    glUniform3fv(program.uniform("directionalColors"), maxDirectionalTerms,
+                 glm::value_ptr(terms_.directionalColors[0]));
+    uploadCones(program.id(), terms_);
+}
+
+void LightManager::uploadCones(GLuint program, const LightTerms& terms) const {
+    glUniform1i(uniformLocation(program, "coneCount"), terms.coneCount);
+    if (terms.coneCount == 0) {
+        return;
+    }
+    glUniform4fv(uniformLocation(program, "conePositions"), terms.coneCount, glm::value_ptr(terms.conePositions[0]));
+    glUniform4fv(uniformLocation(program, "coneColors"), terms.coneCount, glm::value_ptr(terms.coneColors[0]));
+    glUniform4fv(uniformLocation(program, "coneAxes"), terms.coneCount, glm::value_ptr(terms.coneAxes[0]));
+}
+
+ConeMask LightManager::conesReaching(glm::vec3 centre, float radius) const {
+    return velkor::conesReaching(terms_, centre, radius);
+}
+
+void LightManager::useCones(GLuint program, ConeMask cones) {
+    if (cones == conesInUse_) {
+        return;
+    }
+    conesInUse_ = cones;
+    uploadCones(program, withCones(terms_, cones));
 }
 
 void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion) {

@@ -2,7 +2,9 @@
 // Feeds a program the lights registered with it, as three 1-D float textures, and renders
 // the shadow maps of its directional lights.
 
+#include "render/cone_selection.h"
 #include "render/gl_handle.h"
+#include "render/light_terms.h"
 #include "render/shadow_cache_plan.h"
 
 #include <glm/glm.hpp>
@@ -38,6 +40,11 @@ public:
     virtual ~LightManager();
 
     void uploadLights(const ShaderProgram& program);
+    // The cone lights of the last upload that can light a point within `radius` of `centre`.
+    ConeMask conesReaching(glm::vec3 centre, float radius) const;
+    // Hands the program (current, its lights uploaded) only the cones of `cones` for the
+    // draws that follow, until the next call or upload.
+    void useCones(GLuint program, ConeMask cones);
     // With CasterMotion::AllStill every caster there is now goes into the static depth, so that
     // the frames after it draw only what moves.
     void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program,
@@ -61,10 +68,14 @@ private:
 
     void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program, CasterMotion motion);
     void uploadLightTexture(const ShaderProgram& program, const char* sampler, int index, const std::vector<glm::vec4>& texels);
-    void uploadLightTerms(const ShaderProgram& program) const;
+    void uploadLightTerms(const ShaderProgram& program);
+    void uploadCones(GLuint program, const LightTerms& terms) const;
 
     // Position, colour and direction textures, in that order.
     std::array<LightTextureContents, 3> lightTextureContents_;
+    // The terms of the last upload, and which of their cones the program holds now.
+    LightTerms terms_;
+    ConeMask conesInUse_ = 0;
 
     // Keeps the depth of what stands still for the map that is drawn (the first directional
     // light's); made again when another map takes that place.

@@ -3,14 +3,14 @@
 // pixel: the even fill of the ambient lights summed into one colour, the directional lights
 // with their way towards the light, and the cone lights with their cone's cosines.
 
-#include "render/light_manager.h"
-
 #include <glm/glm.hpp>
 
 #include <array>
 #include <vector>
 
 namespace velkor {
+
+struct LightRecord;
 
 // Room in the lit shader's arrays; the arena has at most ten lights, of which two directional.
 constexpr int maxDirectionalTerms = 4;

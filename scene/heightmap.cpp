@@ -3,6 +3,7 @@
 #include "core/fatal.h"
 #include "core/game_state.h"
 #include "render/gl_buffers.h"
+#include "render/light_manager.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
 #include "scene/camera.h"
@@ -13,6 +14,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,6 +34,22 @@ constexpr GLint diffuseUnit = 0;
 constexpr GLint normalUnit = 1;
 constexpr GLint bumpUnit = 2;
 constexpr GLint bloomUnit = 3;
+
+// Runs lit by the same cones go into one group. The groups come in the order of their first
+// run and keep their runs' order, so the nearest blocks are still drawn first.
+std::vector<std::pair<ConeMask, std::vector<IndexRange>>> groupedByCones(const std::vector<IndexRange>& ranges,
+                                                                         const std::vector<ConeMask>& cones) {
+    std::vector<std::pair<ConeMask, std::vector<IndexRange>>> groups;
+    for (std::size_t i = 0; i < ranges.size() && i < cones.size(); ++i) {
+        auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == cones[i]; });
+        if (group == groups.end()) {
+            group = groups.insert(groups.end(), {cones[i], {}});
+        }
+        group->second.push_back(ranges[i]);
+    }
+    return groups;
+}
 
 template <typename T>
 void fillArrayBuffer(GLuint buffer, const std::vector<T>& values, GLuint location, GLint components) {
@@ -172,7 +190,30 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) const {
     view.clipFromTerrain = camera->getProjection() * camera->getView() * worldMatrix;
     view.eye = glm::vec3(glm::inverse(worldMatrix) * glm::vec4(camera->worldPosition(), 1.0f));
     view.pixelsPerUnit = 0.5f * static_cast<float>(viewport[3]) * std::abs(camera->getProjection()[1][1]);
-    drawRanges(visibleRanges(lod_, view, LodSettings{}));
+    const std::vector<IndexRange> ranges = visibleRanges(lod_, view, LodSettings{});
+    if (!program->lightManager) {
+        drawRanges(ranges);
+        return;
+    }
+    LightManager& lights = *program->lightManager;
+    for (const auto& [cones, group] : groupedByCones(ranges, blockCones(lights, ranges))) {
+        lights.useCones(program->id(), cones);
+        drawRanges(group);
+    }
+}
+
+// The cone lights that can reach each run's block, from the sphere around the block's box.
+std::vector<ConeMask> Heightmap::blockCones(const LightManager& lights, const std::vector<IndexRange>& ranges) const {
+    const float largestScale = std::max({glm::length(glm::vec3(worldMatrix[0])), glm::length(glm::vec3(worldMatrix[1])),
+                                         glm::length(glm::vec3(worldMatrix[2]))});
+    std::vector<ConeMask> masks;
+    masks.reserve(ranges.size());
+    for (const IndexRange& range : ranges) {
+        const TerrainBlock& block = lod_.blocks[range.block];
+        const glm::vec3 centre(worldMatrix * glm::vec4(0.5f * (block.low + block.high), 1.0f));
+        masks.push_back(lights.conesReaching(centre, 0.5f * glm::length(block.high - block.low) * largestScale));
+    }
+    return masks;
 }
 
 void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {

@@ -4,6 +4,7 @@
 // The terrain is the motion state of its own body.
 
 #include "physics/terrain_collision.h"
+#include "render/cone_selection.h"
 #include "render/gl_handle.h"
 #include "scene/material.h"
 #include "scene/scene_object.h"
@@ -16,6 +17,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace velkor {
+class LightManager;
+}
 
 namespace velkor::scene {
 
@@ -53,6 +58,8 @@ private:
     // The blocks of the ground the camera can see, each at the detail its distance needs (all of
     // them at full detail without a camera or culling).
     void drawVisibleBlocks(const Camera* camera) const;
+    // The cone lights that can reach the block of each run.
+    std::vector<ConeMask> blockCones(const LightManager& lights, const std::vector<IndexRange>& ranges) const;
 
     gl::VertexArray vertexArray_;
     // Positions, texture coordinates, normals, tangents, bitangents, indices.

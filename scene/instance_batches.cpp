@@ -1,5 +1,6 @@
 #include "scene/instance_batches.h"
 
+#include "render/light_manager.h"
 #include "render/shader_program.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -76,10 +77,11 @@ GLuint InstanceStorage::upload(const std::vector<glm::mat4>& matrices) {
 }
 
 void InstanceBatches::add(GLuint vertexArray, GLsizei indexCount, const Material* material,
-                          const glm::mat4& worldMatrix) {
+                          const glm::mat4& worldMatrix, ConeMask cones) {
     for (Batch& batch : batches_) {
-        if (batch.vertexArray == vertexArray && batch.indexCount == indexCount &&
-            batch.hasMaterial == (material != nullptr) && (material == nullptr || sameMaterial(batch.material, *material))) {
+        if (batch.vertexArray == vertexArray && batch.indexCount == indexCount && batch.cones == cones &&
+            batch.hasMaterial == (material != nullptr) &&
+            (material == nullptr || sameMaterial(batch.material, *material))) {
             batch.worldMatrices.push_back(worldMatrix);
             return;
         }
@@ -88,6 +90,7 @@ void InstanceBatches::add(GLuint vertexArray, GLsizei indexCount, const Material
     batch.vertexArray = vertexArray;
     batch.indexCount = indexCount;
     batch.hasMaterial = material != nullptr;
+    batch.cones = cones;
     if (material != nullptr) {
         batch.material = *material;
     }
@@ -95,7 +98,7 @@ void InstanceBatches::add(GLuint vertexArray, GLsizei indexCount, const Material
     batches_.push_back(std::move(batch));
 }
 
-void InstanceBatches::draw(InstanceStorage& storage) {
+void InstanceBatches::draw(InstanceStorage& storage, LightManager* lights) {
     GLint programId = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &programId);
     if (batches_.empty() || programId == 0) {
@@ -114,6 +117,9 @@ void InstanceBatches::draw(InstanceStorage& storage) {
     for (const Batch& batch : batches_) {
         if (batch.hasMaterial) {
             useMaterial(id, batch.material);
+            if (lights != nullptr) {
+                lights->useCones(id, batch.cones);
+            }
         }
         attachInstanceMatrices(batch.vertexArray, buffer, offset);
         glBindVertexArray(batch.vertexArray);
@@ -138,13 +144,13 @@ InstanceBatchScope::~InstanceBatchScope() {
     }
 }
 
-void InstanceBatchScope::close(InstanceStorage& storage) {
+void InstanceBatchScope::close(InstanceStorage& storage, LightManager* lights) {
     if (!open_) {
         return;
     }
     currentInstanceBatches = previous_;
     open_ = false;
-    batches_.draw(storage);
+    batches_.draw(storage, lights);
 }
 
 bool smallerThanPixels(glm::vec3 centre, float halfSize, glm::vec3 eye, float pixelsPerUnit, float pixels) {

@@ -5,12 +5,17 @@
 // outside any scope, objects draw themselves one by one as before. The picture is the same:
 // the batched parts are opaque and depth-tested, so the order they are drawn in does not matter.
 
+#include "render/cone_selection.h"
 #include "render/gl_handle.h"
 #include "scene/material.h"
 
 #include <glm/glm.hpp>
 
 #include <vector>
+
+namespace velkor {
+class LightManager;
+}
 
 namespace velkor::scene {
 
@@ -27,12 +32,15 @@ private:
 
 class InstanceBatches {
 public:
-    // One draw of a mesh (its vertex array and index count) with `material` at `worldMatrix`;
-    // a depth pass passes no material.
-    void add(GLuint vertexArray, GLsizei indexCount, const Material* material, const glm::mat4& worldMatrix);
+    // One draw of a mesh (its vertex array and index count) with `material` at `worldMatrix`,
+    // lit by the cone lights `cones`; a depth pass passes no material and no cones. Draws with
+    // other cones go into batches of their own.
+    void add(GLuint vertexArray, GLsizei indexCount, const Material* material, const glm::mat4& worldMatrix,
+             ConeMask cones = 0);
     // Draws every batch with the current program (the lit program, or a depth program when the
-    // batches have no material) and empties the batches.
-    void draw(InstanceStorage& storage);
+    // batches have no material), handing each lit batch its cones through `lights` when given,
+    // and empties the batches.
+    void draw(InstanceStorage& storage, LightManager* lights);
     bool empty() const { return batches_.empty(); }
 
     // How many pixels one unit covers at unit distance in the viewport being drawn (0 when not
@@ -45,6 +53,7 @@ private:
         GLsizei indexCount = 0;
         bool hasMaterial = false;
         Material material;
+        ConeMask cones = 0;
         std::vector<glm::mat4> worldMatrices;
     };
 
@@ -63,7 +72,8 @@ public:
     InstanceBatchScope(const InstanceBatchScope&) = delete;
     InstanceBatchScope& operator=(const InstanceBatchScope&) = delete;
 
-    void close(InstanceStorage& storage);
+    // Draws the batches; `lights` hands the lit ones their cones (none in a depth pass).
+    void close(InstanceStorage& storage, LightManager* lights);
 
 private:
     InstanceBatches batches_;

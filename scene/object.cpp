@@ -1,6 +1,7 @@
 #include "scene/object.h"
 
 #include "core/game_state.h"
+#include "render/light_manager.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
 #include "scene/camera.h"
@@ -12,7 +13,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <limits>
 
 namespace velkor::scene {
 
@@ -123,11 +126,15 @@ void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
                 ++culledMeshCount;
                 continue;
             }
+            const ConeMask cones = conesReaching(centre, halfSize);
             if (batches != nullptr) {
                 const MeshBuffers& buffers = model_->meshes[mesh].buffers;
                 batches->add(buffers.vertexArray.get(), buffers.indexCount, &materialAt(meshMaterials_[mesh]),
-                             worldMatrix);
+                             worldMatrix, cones);
                 continue;
+            }
+            if (program->lightManager) {
+                program->lightManager->useCones(program->id(), cones);
             }
             if (!uniformsSet) {
                 glUniformMatrix4fv(program->uniform("model"), 1, GL_FALSE,
@@ -142,6 +149,17 @@ void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
         }
     }
     drawChildren(drawProgram, camera);
+}
+
+// The cone lights that can light a mesh within the cube (centre, half side), whose corners lie
+// sqrt 3 half sides from the centre; every cone when culling is off.
+ConeMask Object::conesReaching(glm::vec3 centre, float halfSize) const {
+    if (!program->lightManager) {
+        return 0;
+    }
+    const LightManager& lights = *program->lightManager;
+    return renderSettings.frustumCulling ? lights.conesReaching(centre, halfSize * std::sqrt(3.0f))
+                                         : lights.conesReaching(centre, std::numeric_limits<float>::infinity());
 }
 
 bool Object::tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const {

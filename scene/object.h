@@ -3,6 +3,7 @@
 // The public members below are what the rest of the game uses; how meshes, materials and
 // their GL data are stored (and shared between objects of the same file) is this class's own.
 
+#include "render/cone_selection.h"
 #include "scene/material.h"
 #include "scene/scene_object.h"
 
@@ -53,6 +54,8 @@ private:
     // Whether a mesh within `halfSize` of `centre` covers less than a pixel in the viewport
     // being drawn.
     bool tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const;
+    // The cone lights that can reach a mesh within `halfSize` of `centre`.
+    ConeMask conesReaching(glm::vec3 centre, float halfSize) const;
     // How far from the object's origin its meshes reach, in world units, whatever its rotation.
     float shadowCasterRadius() const;
 

@@ -1,5 +1,6 @@
 #include "scene/scene_object.h"
 
+#include "render/light_manager.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"
 #include "scene/instance_batches.h"
@@ -123,13 +124,13 @@ void RootObject::draw(ShaderProgram* program, Camera* camera) {
     }
     InstanceBatchScope batches(camera != nullptr ? viewportPixelsPerUnit(*camera) : 0.0f);
     drawChildren(program, camera);
-    batches.close(*instances_);
+    batches.close(*instances_, program != nullptr ? program->lightManager.get() : nullptr);
 }
 
 void RootObject::drawDepth(ShaderProgram* program) {
     InstanceBatchScope batches(0.0f);
     drawChildrenDepth(program);
-    batches.close(*instances_);
+    batches.close(*instances_, nullptr);
 }
 
 }  // namespace velkor::scene

@@ -250,7 +250,8 @@ std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& 
                                       levelAt(block.column, block.row + 1, level) != level;
         const TerrainLevel& run = block.levels[static_cast<std::size_t>(level)];
         const std::uint32_t count = run.surfaceIndexCount + (neighbourDiffers ? run.skirtIndexCount : 0u);
-        visible.emplace_back(distanceToBox(view.eye, block.low, block.high), IndexRange{run.firstIndex, count});
+        visible.emplace_back(distanceToBox(view.eye, block.low, block.high),
+                             IndexRange{run.firstIndex, count, static_cast<std::uint32_t>(i)});
     }
     std::stable_sort(visible.begin(), visible.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<IndexRange> ranges;
@@ -263,12 +264,13 @@ std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& 
 
 std::vector<IndexRange> fullDetailRanges(const TerrainLod& lod) {
     std::vector<IndexRange> ranges;
-    for (const TerrainBlock& block : lod.blocks) {
+    for (std::size_t i = 0; i < lod.blocks.size(); ++i) {
+        const TerrainBlock& block = lod.blocks[i];
         if (block.levels.empty()) {
             continue;
         }
         const TerrainLevel& finest = block.levels.front();
-        ranges.push_back(IndexRange{finest.firstIndex, finest.surfaceIndexCount});
+        ranges.push_back(IndexRange{finest.firstIndex, finest.surfaceIndexCount, static_cast<std::uint32_t>(i)});
     }
     return ranges;
 }

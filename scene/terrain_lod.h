@@ -69,6 +69,8 @@ int levelFor(const TerrainBlock& block, float distance, float pixelsPerUnit, flo
 struct IndexRange {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    // The block the run belongs to (its place in `TerrainLod::blocks`).
+    std::uint32_t block = 0;
 };
 
 struct LodSettings {

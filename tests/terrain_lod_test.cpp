@@ -239,6 +239,7 @@ std::vector<DrawnBlock> drawnBlocks(const TerrainLod& lod, const std::vector<Ind
             for (std::size_t level = 0; level < block.levels.size(); ++level) {
                 const TerrainLevel& run = block.levels[level];
                 if (run.firstIndex == range.firstIndex) {
+                    EXPECT_EQ(&lod.blocks[range.block], &block) << "the range names its block";
                     drawn.push_back({&block, static_cast<int>(level), range.indexCount > run.surfaceIndexCount});
                     EXPECT_TRUE(range.indexCount == run.surfaceIndexCount ||
                                 range.indexCount == run.surfaceIndexCount + run.skirtIndexCount);
