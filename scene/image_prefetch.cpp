@@ -1,6 +1,7 @@
 #include "scene/image_prefetch.h"
 
 #include "scene/file_content.h"
+#include "scene/texture_cache.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -176,10 +177,14 @@ private:
                 recipe = images_[path].recipe;
             }
             std::string problem;
-            FIBITMAP* bitmap = readImageBitmap(path, &problem);
+            FIBITMAP* bitmap = nullptr;
             std::vector<scene::CompressedLevel> levels;
             if (recipe) {
-                levels = texture(std::exchange(bitmap, nullptr), *recipe);
+                levels = scene::levelsThroughCache(
+                    path, *recipe, cacheFolder_,
+                    [&](std::string& reason) { return texture(readImageBitmap(path, &reason), *recipe); }, problem);
+            } else {
+                bitmap = readImageBitmap(path, &problem);
             }
             {
                 const std::lock_guard lock(mutex_);
@@ -193,6 +198,8 @@ private:
         }
     }
 
+    // Where finished textures are kept between runs, if anywhere.
+    const std::optional<std::filesystem::path> cacheFolder_ = scene::textureCacheFolder();
     std::vector<std::string> paths_;
     // Files with the same bytes as one read before them, and that one.
     std::map<std::string, std::string> twins_;

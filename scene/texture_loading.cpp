@@ -5,6 +5,7 @@
 #include "scene/image_file.h"
 #include "scene/image_prefetch.h"
 #include "scene/mip_chain.h"
+#include "scene/texture_cache.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -129,13 +130,25 @@ std::optional<std::vector<CompressedLevel>> readCompressedLevels(const std::stri
         }
         return levels;
     }
-    ImageFile image = readImageOrWarn(path, ifMissing);
-    image.convertTo24Bits();
-    if (!image.valid()) {
+    // A damaged file is warned about as it is read, and its levels are not kept.
+    problem.clear();
+    std::vector<CompressedLevel> levels = levelsThroughCache(
+        path, recipe, textureCacheFolder(),
+        [&](std::string& reason) {
+            ImageFile image = readImageOrWarn(path, ifMissing);
+            reason = image.problem();
+            image.convertTo24Bits();
+            if (!image.valid()) {
+                return std::vector<CompressedLevel>{};
+            }
+            return compressedLevels(
+                planeOf(image.bits(), image.width(), image.height(), image.pitch(), channelsFor(recipe.use)), recipe);
+        },
+        problem);
+    if (levels.empty()) {
         return std::nullopt;
     }
-    return compressedLevels(
-        planeOf(image.bits(), image.width(), image.height(), image.pitch(), channelsFor(recipe.use)), recipe);
+    return levels;
 }
 
 namespace {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,43 @@ TEST_F(ImagePrefetch, AFileWithARecipeIsTakenAsItsTextureWithThatRecipeOnly) {
     std::string problem;
     EXPECT_FALSE(velkor::takePrefetchedTexture(broken, mipmapped, &problem));
     EXPECT_EQ(velkor::takePrefetchedTexture(green, mipmapped)->front().height, 16u);
+}
+
+// Finished textures are kept between runs: the next run takes the same levels from the cache,
+// and a damaged entry only costs the reading again.
+TEST_F(ImagePrefetch, TexturesOfOneRunAreKeptForTheNext) {
+    using velkor::scene::ImageUse;
+    const velkor::scene::TextureRecipe mipmapped{ImageUse::SrgbColour, true};
+    const std::string cacheHome = folder.path() + "/cache-home";
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    const auto run = [&] {
+        velkor::prefetchImageFiles({green, broken}, {{green, mipmapped}, {broken, mipmapped}});
+        velkor::finishPrefetchingImageFiles();
+        auto levels = velkor::takePrefetchedTexture(green, mipmapped);
+        EXPECT_FALSE(velkor::takePrefetchedTexture(broken, mipmapped));
+        velkor::dropPrefetchedImageFiles();
+        return levels;
+    };
+    const auto first = run();
+    const std::filesystem::path entries = std::filesystem::path(cacheHome) / "velkor" / "textures";
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(entries)) {
+        kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u) << "the picture's texture, not the broken file's";
+    const auto second = run();
+    std::ofstream(kept.front(), std::ios::trunc) << "damaged";
+    const auto third = run();
+    before != nullptr ? setenv("XDG_CACHE_HOME", saved.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    ASSERT_TRUE(first && second && third);
+    for (const auto* levels : {&*second, &*third}) {
+        ASSERT_EQ(levels->size(), first->size());
+        for (std::size_t i = 0; i < first->size(); ++i) {
+            EXPECT_EQ((*levels)[i].blocks, (*first)[i].blocks) << "level " << i;
+        }
+    }
 }
 
 }  // namespace
