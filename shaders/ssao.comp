@@ -1,7 +1,7 @@
 #version 450 core
 // Screen-space ambient occlusion at half resolution: a hemisphere of kernel samples around
 // each visible point (oriented by its normal and turned by a 4 x 4 pattern that the blur
-// removes) picks nearby pixels; the surface points seen there occlude as far as they rise above
+// removes; half the kernel per point, alternating in a checkerboard) picks nearby pixels; the surface points seen there occlude as far as they rise above
 // the point's tangent plane. Flat ground therefore never occludes itself, however flat the
 // view across it. Each output texel stands for a 2 x 2 block of the scene, computed at the
 // block's first pixel; it keeps that pixel's view distance (-1 for the sky) beside the
@@ -78,8 +78,13 @@ vec2 ambientOcclusion(ivec2 texel, ivec2 patternTexel, ivec2 size) {
                                    projection * vec4(basis[2], 0.0)) * kernelRadius;
     vec2 viewScale = 1.0 / vec2(projection[0][0], projection[1][1]);
     int count = sky || doSSAO != 1 ? 0 : clamp(nrSamples, 1, 32);
+    // Every second kernel sample, the even ones here and the odd ones in the neighbouring texels
+    // of a checkerboard: the blur that follows joins both halves, so the occlusion sees the
+    // whole kernel for half the work.
+    int first = (patternTexel.x + patternTexel.y) & 1;
+    int taken = (count - first + 1) / 2;
     float occlusion = 0.0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < count; i += 2) {
         vec4 clip = originClip + projectedBasis * samples[i].xyz;
         ivec2 sampleTexel = ivec2((clip.xy / clip.w * 0.5 + 0.5) * vec2(size));
         bool inside = all(greaterThanEqual(sampleTexel, ivec2(0))) && all(lessThan(sampleTexel, size));
@@ -95,8 +100,8 @@ vec2 ambientOcclusion(ivec2 texel, ivec2 patternTexel, ivec2 size) {
         bool counts = inside && sampleDepth < 1.0 && squaredDistance >= 1e-8;
         occlusion += counts ? clamp((rise - minimumRise) / (1.0 - minimumRise), 0.0, 1.0) * inRange : 0.0;
     }
-    float visibility = clamp(1.0 - strength * occlusion / float(max(count, 1)), 0.0, 1.0);
-    return vec2(count == 0 ? 1.0 : visibility * visibility, sky ? -1.0 : -origin.z);
+    float visibility = clamp(1.0 - strength * occlusion / float(max(taken, 1)), 0.0, 1.0);
+    return vec2(taken == 0 ? 1.0 : visibility * visibility, sky ? -1.0 : -origin.z);
 }
 
 void main() {
