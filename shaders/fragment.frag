@@ -13,9 +13,8 @@ in VertexData {
     vec2 texCoord;
     vec3 normal;
     vec3 tangent;
-    vec3 bitangent;
+    float handedness;
     vec4 shadowCoord;
-    float viewDepth;
 } fragmentIn;
 
 layout(location = 0) out vec4 colorOut;
@@ -83,7 +82,7 @@ vec3 shadingNormal(vec3 n, vec2 uv) {
     t = normalize(t);
     vec3 b = cross(n, t);
     // Mirrored texture coordinates flip the bitangent.
-    if (dot(b, fragmentIn.bitangent) < 0.0) {
+    if (fragmentIn.handedness < 0.0) {
         b = -b;
     }
     vec3 mapped = texture(normalMap, uv).rgb;
@@ -174,7 +173,7 @@ void main() {
 
     normalOut = normalize(mat3(view) * n) * 0.5 + 0.5;
 
-    float depth = clamp(fragmentIn.viewDepth / depthRange, 0.0, 1.0);
+    float depth = clamp(1.0 / (gl_FragCoord.w * depthRange), 0.0, 1.0);
     float drawn = depthOfField != 0 ? 1.0 : 0.75;
     auxOut = vec3(drawn, floor(depth * 255.0) / 255.0, fract(depth * 255.0));
 }

@@ -26,9 +26,8 @@ out VertexData {
     vec2 texCoord;
     vec3 normal;
     vec3 tangent;
-    vec3 bitangent;
+    float handedness;
     vec4 shadowCoord;
-    float viewDepth;
 } vertexOut;
 
 void main() {
@@ -43,8 +42,8 @@ void main() {
     vertexOut.normal = worldNormal;
     // The sums are not normalised on the CPU; the fragment shader builds the frame from them.
     vertexOut.tangent = mat3(placement) * tangent;
-    vertexOut.bitangent = mat3(placement) * bitangent;
+    // Mirrored texture coordinates: the bitangent sum points against cross(normal, tangent).
+    vertexOut.handedness = dot(cross(worldNormal, vertexOut.tangent), mat3(placement) * bitangent) < 0.0 ? -1.0 : 1.0;
     vertexOut.shadowCoord = depthVP * vec4(world.xyz + offsetDirection * shadowNormalOffset, 1.0);
-    vertexOut.viewDepth = -(view * world).z;
     gl_Position = view_proj * world;
 }
