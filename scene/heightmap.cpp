@@ -11,6 +11,7 @@
 #include "scene/material_pictures.h"
 #include "scene/texture_filters.h"
 #include "scene/texture_loading.h"
+#include "scene/view_culling.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -204,14 +205,13 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) const {
 
 // The cone lights that can reach each run's block, from the sphere around the block's box.
 std::vector<ConeMask> Heightmap::blockCones(const LightManager& lights, const std::vector<IndexRange>& ranges) const {
-    const float largestScale = std::max({glm::length(glm::vec3(worldMatrix[0])), glm::length(glm::vec3(worldMatrix[1])),
-                                         glm::length(glm::vec3(worldMatrix[2]))});
+    const float scale = largestScale(worldMatrix);
     std::vector<ConeMask> masks;
     masks.reserve(ranges.size());
     for (const IndexRange& range : ranges) {
         const TerrainBlock& block = lod_.blocks[range.block];
         const glm::vec3 centre(worldMatrix * glm::vec4(0.5f * (block.low + block.high), 1.0f));
-        masks.push_back(lights.conesReaching(centre, 0.5f * glm::length(block.high - block.low) * largestScale));
+        masks.push_back(lights.conesReaching(centre, 0.5f * glm::length(block.high - block.low) * scale));
     }
     return masks;
 }

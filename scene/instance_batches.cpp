@@ -77,10 +77,10 @@ GLuint InstanceStorage::upload(const std::vector<glm::mat4>& matrices) {
 }
 
 void InstanceBatches::add(GLuint vertexArray, GLsizei indexCount, const Material* material,
-                          const glm::mat4& worldMatrix, ConeMask cones) {
+                          const glm::mat4& worldMatrix, ConeMask cones, std::uint32_t firstIndex) {
     for (Batch& batch : batches_) {
-        if (batch.vertexArray == vertexArray && batch.indexCount == indexCount && batch.cones == cones &&
-            batch.hasMaterial == (material != nullptr) &&
+        if (batch.vertexArray == vertexArray && batch.firstIndex == firstIndex && batch.indexCount == indexCount &&
+            batch.cones == cones && batch.hasMaterial == (material != nullptr) &&
             (material == nullptr || sameMaterial(batch.material, *material))) {
             batch.worldMatrices.push_back(worldMatrix);
             return;
@@ -88,6 +88,7 @@ void InstanceBatches::add(GLuint vertexArray, GLsizei indexCount, const Material
     }
     Batch batch;
     batch.vertexArray = vertexArray;
+    batch.firstIndex = firstIndex;
     batch.indexCount = indexCount;
     batch.hasMaterial = material != nullptr;
     batch.cones = cones;
@@ -123,7 +124,8 @@ void InstanceBatches::draw(InstanceStorage& storage, LightManager* lights) {
         }
         attachInstanceMatrices(batch.vertexArray, buffer, offset);
         glBindVertexArray(batch.vertexArray);
-        glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(std::uintptr_t{batch.firstIndex} * sizeof(std::uint32_t)),
                                 static_cast<GLsizei>(batch.worldMatrices.size()));
         glBindVertexArray(0);
         detachInstanceMatrices(batch.vertexArray);

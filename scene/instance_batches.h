@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace velkor {
@@ -32,11 +33,12 @@ private:
 
 class InstanceBatches {
 public:
-    // One draw of a mesh (its vertex array and index count) with `material` at `worldMatrix`,
+    // One draw of a mesh (its vertex array, and the run of its index list from `firstIndex`) with
+    // `material` at `worldMatrix`,
     // lit by the cone lights `cones`; a depth pass passes no material and no cones. Draws with
     // other cones go into batches of their own.
     void add(GLuint vertexArray, GLsizei indexCount, const Material* material, const glm::mat4& worldMatrix,
-             ConeMask cones = 0);
+             ConeMask cones = 0, std::uint32_t firstIndex = 0);
     // Draws every batch with the current program (the lit program, or a depth program when the
     // batches have no material), handing each lit batch its cones through `lights` when given,
     // and empties the batches.
@@ -50,6 +52,7 @@ public:
 private:
     struct Batch {
         GLuint vertexArray = 0;
+        std::uint32_t firstIndex = 0;
         GLsizei indexCount = 0;
         bool hasMaterial = false;
         Material material;

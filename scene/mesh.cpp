@@ -78,8 +78,10 @@ MeshBuffers uploadMesh(const MeshGeometry& geometry) {
     gl::attachFloats(3, mesh.tangents.get(), 3);
     gl::attachFloats(4, mesh.bitangents.get(), 3);
     // The element buffer binding is part of the vertex array's state.
-    mesh.indices = gl::staticBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.indices);
+    MeshLevels detail = meshLevels(geometry.indices, geometry.positions, geometry.normals);
+    mesh.indices = gl::staticBuffer(GL_ELEMENT_ARRAY_BUFFER, detail.indices);
     mesh.indexCount = static_cast<GLsizei>(geometry.indices.size());
+    mesh.levels = std::move(detail.levels);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -3,6 +3,7 @@
 // (location 0 position, 1 texture coordinate, 2 normal, 3 tangent, 4 bitangent).
 
 #include "render/gl_handle.h"
+#include "scene/mesh_lod.h"
 
 #include <glm/glm.hpp>
 
@@ -56,7 +57,9 @@ struct MeshBuffers {
     gl::Buffer bitangents;
     gl::Buffer texCoords;
     gl::VertexArray vertexArray;
+    // The full mesh's index count; the element buffer holds the coarser levels after it.
     GLsizei indexCount = 0;
+    std::vector<MeshLevel> levels;
 };
 
 // Leaves no buffer or vertex array bound.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <limits>
 
@@ -24,6 +25,11 @@ namespace {
 const Material noMaterial{};
 // Parts narrower than this on screen are left out of the lit pass.
 constexpr float smallestDrawnPixels = 1.0f;
+// A coarser level of a mesh is drawn where its surface lies within this many pixels of the full one.
+constexpr float largestLevelError = 1.0f;
+// Only parts narrower than this on screen are drawn coarser: on a larger one the coarse faces'
+// light would show, however close they lie to the full surface.
+constexpr float coarseLevelsBelowPixels = 10.0f;
 
 }  // namespace
 
@@ -95,7 +101,7 @@ const Material& Object::materialAt(int index) const {
     return materials_[static_cast<std::size_t>(index)];
 }
 
-void Object::drawMesh(std::size_t mesh) const {
+void Object::drawMesh(std::size_t mesh, const MeshLevel& level) const {
     const Material& material = materialAt(meshMaterials_[mesh]);
     glUniform1f(program->uniform("materialShininess"), material.shininess);
     glUniform3fv(program->uniform("materialSpecularColor"), 1,
@@ -108,7 +114,8 @@ void Object::drawMesh(std::size_t mesh) const {
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
     }
-    glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(level.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(std::uintptr_t{level.firstIndex} * sizeof(std::uint32_t)));
     glBindVertexArray(0);
 }
 
@@ -127,10 +134,11 @@ void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
                 continue;
             }
             const ConeMask cones = conesReaching(centre, halfSize);
+            const MeshLevel level = levelSeen(model_->meshes[mesh].buffers, centre, halfSize, camera);
             if (batches != nullptr) {
                 const MeshBuffers& buffers = model_->meshes[mesh].buffers;
-                batches->add(buffers.vertexArray.get(), buffers.indexCount, &materialAt(meshMaterials_[mesh]),
-                             worldMatrix, cones);
+                batches->add(buffers.vertexArray.get(), static_cast<GLsizei>(level.indexCount),
+                             &materialAt(meshMaterials_[mesh]), worldMatrix, cones, level.firstIndex);
                 continue;
             }
             if (program->lightManager) {
@@ -145,7 +153,7 @@ void Object::draw(ShaderProgram* drawProgram, Camera* camera) {
                 glUniform1i(program->uniform("bumpMap"), 3);
                 uniformsSet = true;
             }
-            drawMesh(mesh);
+            drawMesh(mesh, level);
         }
     }
     drawChildren(drawProgram, camera);
@@ -160,6 +168,23 @@ ConeMask Object::conesReaching(glm::vec3 centre, float halfSize) const {
     const LightManager& lights = *program->lightManager;
     return renderSettings.frustumCulling ? lights.conesReaching(centre, halfSize * std::sqrt(3.0f))
                                          : lights.conesReaching(centre, std::numeric_limits<float>::infinity());
+}
+
+// The coarsest level of the mesh whose error stays within a pixel at the nearest point of the
+// mesh's cube (centre, half side) from the camera, for a part small on screen; the full mesh
+// for larger parts, and without a camera or culling.
+MeshLevel Object::levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, const Camera* camera) const {
+    if (buffers.levels.empty()) {
+        return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
+    }
+    const float pixelsPerUnit = currentInstanceBatches != nullptr ? currentInstanceBatches->pixelsPerUnit : 0.0f;
+    const bool known =
+        camera != nullptr && renderSettings.frustumCulling && pixelsPerUnit > 0.0f &&
+        smallerThanPixels(centre, halfSize, camera->worldPosition(), pixelsPerUnit, coarseLevelsBelowPixels);
+    const float distance =
+        known ? std::max(glm::length(centre - camera->worldPosition()) - halfSize * std::sqrt(3.0f), 0.0f) : 0.0f;
+    return meshLevelFor(buffers.levels, largestScale(worldMatrix), distance, known ? pixelsPerUnit : 0.0f,
+                        largestLevelError);
 }
 
 bool Object::tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const {

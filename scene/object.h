@@ -5,6 +5,7 @@
 
 #include "render/cone_selection.h"
 #include "scene/material.h"
+#include "scene/mesh.h"
 #include "scene/scene_object.h"
 
 #include <memory>
@@ -48,7 +49,8 @@ public:
     bool batched = false;
 
 private:
-    void drawMesh(std::size_t mesh) const;
+    void drawMesh(std::size_t mesh, const MeshLevel& level) const;
+    MeshLevel levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, const Camera* camera) const;
     // Every mesh's depth, into `batches` when given.
     void drawMeshesDepth(InstanceBatches* batches) const;
     // Whether a mesh within `halfSize` of `centre` covers less than a pixel in the viewport

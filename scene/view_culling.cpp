@@ -6,10 +6,13 @@
 
 namespace velkor::scene {
 
+float largestScale(const glm::mat4& worldMatrix) {
+    return std::max({glm::length(glm::vec3(worldMatrix[0])), glm::length(glm::vec3(worldMatrix[1])),
+                     glm::length(glm::vec3(worldMatrix[2]))});
+}
+
 float cullingHalfSize(const glm::mat4& worldMatrix, float boundingRadius) {
-    const float largestScale = std::max({glm::length(glm::vec3(worldMatrix[0])), glm::length(glm::vec3(worldMatrix[1])),
-                                         glm::length(glm::vec3(worldMatrix[2]))});
-    return boundingRadius * largestScale * std::sqrt(3.0f);
+    return boundingRadius * largestScale(worldMatrix) * std::sqrt(3.0f);
 }
 
 bool cubeOutsideView(const glm::mat4& viewProjection, glm::vec3 centre, float halfSize) {

@@ -5,6 +5,9 @@
 
 namespace velkor::scene {
 
+// The largest factor by which the matrix stretches any axis.
+float largestScale(const glm::mat4& worldMatrix);
+
 // The half side of an axis-aligned cube around the object's origin that holds every vertex of
 // a mesh whose coordinates stay within boundingRadius, whatever the object's rotation and
 // scale (rotation can swing a corner of the mesh's own cube out by a factor of sqrt 3).
