@@ -42,36 +42,46 @@ void put(std::string& out, T value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
-// Reads fixed-size values off the front of the entry's bytes.
+// Reads an entry's values in turn, never past the end it was told of, the levels' blocks
+// straight into their place.
 class Reader {
 public:
-    Reader(const std::string& bytes, std::size_t offset) : bytes_(bytes), offset_(offset) {}
+    Reader(std::ifstream& file, std::uint64_t size) : file_(file), left_(size) {}
 
     template <typename T>
     bool get(T& value) {
-        if (bytes_.size() - offset_ < sizeof(T)) {
-            return false;
-        }
-        std::memcpy(&value, bytes_.data() + offset_, sizeof(T));
-        offset_ += sizeof(T);
-        return true;
+        return read(reinterpret_cast<char*>(&value), sizeof(T));
     }
 
     bool take(std::vector<std::uint8_t>& out, std::uint64_t count) {
-        if (bytes_.size() - offset_ < count) {
+        if (count > left_) {
             return false;
         }
-        out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_),
-                   bytes_.begin() + static_cast<std::ptrdiff_t>(offset_ + count));
-        offset_ += count;
+        out.resize(static_cast<std::size_t>(count));
+        return read(reinterpret_cast<char*>(out.data()), count);
+    }
+
+    bool takeString(std::string& out, std::size_t count) {
+        if (count > left_) {
+            return false;
+        }
+        out.resize(count);
+        return read(out.data(), count);
+    }
+
+    bool atEnd() const { return left_ == 0; }
+
+private:
+    bool read(char* into, std::uint64_t count) {
+        if (count > left_ || !file_.read(into, static_cast<std::streamsize>(count))) {
+            return false;
+        }
+        left_ -= count;
         return true;
     }
 
-    bool atEnd() const { return offset_ == bytes_.size(); }
-
-private:
-    const std::string& bytes_;
-    std::size_t offset_;
+    std::ifstream& file_;
+    std::uint64_t left_;
 };
 
 std::string header(const TextureCacheKey& key) {
@@ -137,18 +147,15 @@ std::optional<std::vector<CompressedLevel>> readCachedTexture(const std::filesys
     }
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(entryPath(folder, key), error);
-    if (error || size > std::uintmax_t{1} << 31) {
+    if (error) {
         return std::nullopt;
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        return std::nullopt;
-    }
+    Reader reader(file, size);
     const std::string expected = header(key);
-    if (bytes.size() < expected.size() || bytes.compare(0, expected.size(), expected) != 0) {
+    std::string found;
+    if (!reader.takeString(found, expected.size()) || found != expected) {
         return std::nullopt;
     }
-    Reader reader(bytes, expected.size());
     std::optional<std::vector<CompressedLevel>> levels = levelsOf(reader, key.recipe.mipmaps);
     if (!levels || !reader.atEnd()) {
         return std::nullopt;
