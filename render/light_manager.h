@@ -42,6 +42,8 @@ public:
     void uploadLights(const ShaderProgram& program);
     // The cone lights of the last upload that can light a point within `radius` of `centre`.
     ConeMask conesReaching(glm::vec3 centre, float radius) const;
+    // Every cone light of the last upload.
+    ConeMask everyCone() const { return allCones(terms_); }
     // Hands the program (current, its lights uploaded) only the cones of `cones` for the
     // draws that follow, until the next call or upload.
     void useCones(GLuint program, ConeMask cones);

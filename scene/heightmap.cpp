@@ -182,6 +182,10 @@ void Heightmap::drawRanges(const std::vector<IndexRange>& ranges) const {
 
 void Heightmap::drawVisibleBlocks(const Camera* camera) const {
     if (camera == nullptr || !renderSettings.frustumCulling) {
+        // Every light, whatever the draws before handed the program.
+        if (program->lightManager) {
+            program->lightManager->useCones(program->id(), program->lightManager->everyCone());
+        }
         drawRanges(fullDetail_);
         return;
     }

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
-#include <limits>
 
 namespace velkor::scene {
 
@@ -167,7 +166,7 @@ ConeMask Object::conesReaching(glm::vec3 centre, float halfSize) const {
     }
     const LightManager& lights = *program->lightManager;
     return renderSettings.frustumCulling ? lights.conesReaching(centre, halfSize * std::sqrt(3.0f))
-                                         : lights.conesReaching(centre, std::numeric_limits<float>::infinity());
+                                         : lights.everyCone();
 }
 
 // The coarsest level of the mesh whose error stays within a pixel at the nearest point of the

@@ -1,6 +1,11 @@
+#include "core/game_state.h"
 #include "physics/bullet_physics.h"
+#include "render/light_list.h"
+#include "render/light_manager.h"
+#include "render/shader_program.h"
 #include "scene/heightmap.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/lit_scene.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -103,6 +108,39 @@ TEST_F(HeightmapTest, CollisionMeshTakesTheTerrainsPlacement) {
     terrain.setWorldTransform(transform);
     EXPECT_EQ(terrain.worldMatrix, moved);
     EXPECT_EQ(terrain.localMatrix, placement);
+}
+
+// The lit pass hands each group of ground blocks only the headlights that reach it; drawn
+// whole (culling switched off), the ground gets every light again, whatever the draws before
+// it were handed.
+TEST_F(HeightmapTest, GroundDrawnWholeHasEveryHeadlight) {
+    velkor::ShaderProgram program("shaders/fragment.frag", "shaders/vertex.vert");
+    Heightmap terrain(glm::mat4(1.0f), &program, makeHeightSamples(16, 16, [](int, int) { return 128; }),
+                      TerrainSize{10.0f, 64.0f, 20.0f, 64.0f}, physics.dynamicsWorld.get());
+    velkor::LightRecord headlight;
+    headlight.position = glm::vec3(0.0f, 12.0f, 0.0f);
+    headlight.color = glm::vec3(0.25f, 0.2f, 0.125f);
+    headlight.attenuation = 0.0002f;
+    headlight.coneAngle = 40.0f;
+    headlight.direction = glm::vec3(1.0f, -0.2f, 0.0f);
+    velkor::appendLight(program.lightManager->lights, headlight);
+    velkor::test::FixedCamera camera(glm::vec3(-20.0f, 15.0f, 0.0f), glm::vec3(0.0f),
+                                     glm::perspective(1.0f, 4.0f / 3.0f, 0.1f, 500.0f), {&program});
+    const auto coneCount = [&program] {
+        GLint count = -1;
+        glGetUniformiv(program.id(), program.uniform("coneCount"), &count);
+        return count;
+    };
+    program.use();
+    ASSERT_EQ(coneCount(), 1);
+    // As an object out of the light's reach leaves it.
+    program.lightManager->useCones(program.id(), 0);
+    ASSERT_EQ(coneCount(), 0);
+    velkor::renderSettings.frustumCulling = false;
+    terrain.draw(&program, &camera);
+    velkor::renderSettings.frustumCulling = true;
+    EXPECT_EQ(coneCount(), 1);
+    velkor::removeLight(program.lightManager->lights, headlight);
 }
 
 TEST(HeightmapLoading, UnreadableHeightImageEndsStartUp) {
