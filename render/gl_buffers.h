@@ -3,6 +3,7 @@
 
 #include "render/gl_handle.h"
 
+#include <cstdint>
 #include <iterator>
 
 namespace velkor::gl {
@@ -28,6 +29,12 @@ inline void attachFloats(GLuint index, GLuint buffer, GLint components) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+// Where index `firstIndex` of a bound element buffer of 32-bit indices starts, as the draw calls
+// take it.
+inline const void* indexOffset(std::uint32_t firstIndex) {
+    return reinterpret_cast<const void*>(std::uintptr_t{firstIndex} * sizeof(std::uint32_t));
 }
 
 }  // namespace velkor::gl

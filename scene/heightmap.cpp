@@ -171,8 +171,7 @@ void Heightmap::drawRanges(const std::vector<IndexRange>& ranges) const {
     offsets.reserve(ranges.size());
     for (const IndexRange& range : ranges) {
         counts.push_back(static_cast<GLsizei>(range.indexCount));
-        offsets.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) *
-                                                         sizeof(std::uint32_t)));
+        offsets.push_back(gl::indexOffset(range.firstIndex));
     }
     glBindVertexArray(vertexArray_.get());
     glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),

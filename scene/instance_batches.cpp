@@ -1,5 +1,6 @@
 #include "scene/instance_batches.h"
 
+#include "render/gl_buffers.h"
 #include "render/light_manager.h"
 #include "render/shader_program.h"
 
@@ -124,8 +125,7 @@ void InstanceBatches::draw(InstanceStorage& storage, LightManager* lights) {
         }
         attachInstanceMatrices(batch.vertexArray, buffer, offset);
         glBindVertexArray(batch.vertexArray);
-        glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(std::uintptr_t{batch.firstIndex} * sizeof(std::uint32_t)),
+        glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, gl::indexOffset(batch.firstIndex),
                                 static_cast<GLsizei>(batch.worldMatrices.size()));
         glBindVertexArray(0);
         detachInstanceMatrices(batch.vertexArray);

@@ -34,9 +34,8 @@ private:
 class InstanceBatches {
 public:
     // One draw of a mesh (its vertex array, and the run of its index list from `firstIndex`) with
-    // `material` at `worldMatrix`,
-    // lit by the cone lights `cones`; a depth pass passes no material and no cones. Draws with
-    // other cones go into batches of their own.
+    // `material` at `worldMatrix`, lit by the cone lights `cones`; a depth pass passes no
+    // material and no cones. Draws with other cones go into batches of their own.
     void add(GLuint vertexArray, GLsizei indexCount, const Material* material, const glm::mat4& worldMatrix,
              ConeMask cones = 0, std::uint32_t firstIndex = 0);
     // Draws every batch with the current program (the lit program, or a depth program when the

@@ -17,10 +17,6 @@ constexpr double worthKeeping = 0.75;
 // drawn where its error stays under a pixel anyway.
 constexpr float largestRelativeError = 0.25f;
 
-}  // namespace
-
-namespace {
-
 glm::vec3 at(const std::vector<float>& values, std::uint32_t vertex) {
     return {values[3 * vertex], values[3 * vertex + 1], values[3 * vertex + 2]};
 }

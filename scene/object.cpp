@@ -1,6 +1,7 @@
 #include "scene/object.h"
 
 #include "core/game_state.h"
+#include "render/gl_buffers.h"
 #include "render/light_manager.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
@@ -114,7 +115,7 @@ void Object::drawMesh(std::size_t mesh, const MeshLevel& level) const {
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(level.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(std::uintptr_t{level.firstIndex} * sizeof(std::uint32_t)));
+                   gl::indexOffset(level.firstIndex));
     glBindVertexArray(0);
 }
 

@@ -53,20 +53,14 @@ public:
         return read(reinterpret_cast<char*>(&value), sizeof(T));
     }
 
-    bool take(std::vector<std::uint8_t>& out, std::uint64_t count) {
+    // The next `count` bytes into `out` (a vector of bytes or a string).
+    template <typename Bytes>
+    bool take(Bytes& out, std::uint64_t count) {
         if (count > left_) {
             return false;
         }
         out.resize(static_cast<std::size_t>(count));
         return read(reinterpret_cast<char*>(out.data()), count);
-    }
-
-    bool takeString(std::string& out, std::size_t count) {
-        if (count > left_) {
-            return false;
-        }
-        out.resize(count);
-        return read(out.data(), count);
     }
 
     bool atEnd() const { return left_ == 0; }
@@ -141,19 +135,20 @@ std::optional<std::filesystem::path> textureCacheFolder() {
 
 std::optional<std::vector<CompressedLevel>> readCachedTexture(const std::filesystem::path& folder,
                                                               const TextureCacheKey& key) {
-    std::ifstream file(entryPath(folder, key), std::ios::binary);
+    const std::filesystem::path path = entryPath(folder, key);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         return std::nullopt;
     }
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(entryPath(folder, key), error);
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
         return std::nullopt;
     }
     Reader reader(file, size);
     const std::string expected = header(key);
     std::string found;
-    if (!reader.takeString(found, expected.size()) || found != expected) {
+    if (!reader.take(found, expected.size()) || found != expected) {
         return std::nullopt;
     }
     std::optional<std::vector<CompressedLevel>> levels = levelsOf(reader, key.recipe.mipmaps);
@@ -201,8 +196,9 @@ void writeCachedTexture(const std::filesystem::path& folder, const TextureCacheK
         return;
     }
     // Written under a name of this thread's own, then renamed over the entry in one step.
+    const std::filesystem::path entry = entryPath(folder, key);
     std::ostringstream partName;
-    partName << entryPath(folder, key).filename().string() << ".part-" << ::getpid() << '-'
+    partName << entry.filename().string() << ".part-" << ::getpid() << '-'
              << std::hash<std::thread::id>{}(std::this_thread::get_id());
     const std::filesystem::path part = folder / partName.str();
     {
@@ -213,7 +209,7 @@ void writeCachedTexture(const std::filesystem::path& folder, const TextureCacheK
             return;
         }
     }
-    std::filesystem::rename(part, entryPath(folder, key), error);
+    std::filesystem::rename(part, entry, error);
     if (error) {
         std::filesystem::remove(part, error);
     }
