@@ -35,6 +35,8 @@ constexpr GLint diffuseUnit = 0;
 constexpr GLint normalUnit = 1;
 constexpr GLint bumpUnit = 2;
 constexpr GLint bloomUnit = 3;
+// The lit program reads the ground's heights from this unit.
+constexpr GLint heightUnit = 8;
 
 // Runs lit by the same cones go into one group. The groups come in the order of their first
 // run and keep their runs' order, so the nearest blocks are still drawn first.
@@ -116,6 +118,7 @@ Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const He
     // The body reads its place from this terrain (its motion state) once, here.
     collision_ = std::make_unique<TerrainCollision>(grid.positions, grid.indices, this, this, physicsWorld);
     uploadMesh(grid, heights.width, heights.height);
+    uploadHeights(grid, heights.width, heights.height, size);
 }
 
 Heightmap::~Heightmap() = default;
@@ -161,6 +164,31 @@ void Heightmap::uploadMesh(const TerrainGrid& grid, int width, int height) {
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Heightmap::uploadHeights(const TerrainGrid& grid, int width, int height, const TerrainSize& size) {
+    std::vector<float> heights;
+    heights.reserve(grid.positions.size());
+    for (const glm::vec3& position : grid.positions) {
+        heights.push_back(position.y);
+    }
+    heightTexture_ = gl::genTexture();
+    glBindTexture(GL_TEXTURE_2D, heightTexture_.get());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_R32F, width, height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RED, GL_FLOAT, heights.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Column = (x / sizeX + 0.5) * width, row = (z / sizeZ + 0.5) * height (see buildTerrainGrid).
+    const float across = static_cast<float>(width);
+    const float down = static_cast<float>(height);
+    gridFromLocal_ = glm::mat4(1.0f);
+    gridFromLocal_[0][0] = across / size.sizeX;
+    gridFromLocal_[2][2] = down / size.sizeZ;
+    gridFromLocal_[3] = glm::vec4(0.5f * across, 0.0f, 0.5f * down, 1.0f);
 }
 
 // All runs in one call: one validation of the GL state for the whole ground.
@@ -234,8 +262,15 @@ void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
         bindTexture(normalUnit, material.normalTexture);
         bindTexture(bumpUnit, material.bumpTexture);
         bindTexture(bloomUnit, 0);
+        bindTexture(heightUnit, heightTexture_.get());
         glActiveTexture(GL_TEXTURE0);
+        // Coarse blocks look up the sun's shadow at the full grid's height (see the lit shader).
+        const glm::mat4 gridFromWorld = gridFromLocal_ * glm::inverse(worldMatrix);
+        glUniformMatrix4fv(program->uniform("gridFromWorld"), 1, GL_FALSE, glm::value_ptr(gridFromWorld));
+        glUniform3fv(program->uniform("groundUp"), 1, glm::value_ptr(glm::vec3(worldMatrix[1])));
+        glUniform1i(program->uniform("onGround"), 1);
         drawVisibleBlocks(camera);
+        glUniform1i(program->uniform("onGround"), 0);
     }
     drawChildren(drawProgram, camera);
 }

@@ -210,12 +210,12 @@ TerrainLod buildTerrainLod(const std::vector<glm::vec3>& positions, int width, i
     return LodBuilder(positions, width, height).build(cellsPerBlock, levelCount);
 }
 
-int levelFor(const TerrainBlock& block, float distance, float pixelsPerUnit, float pixelError, float heightLimit) {
+int levelFor(const TerrainBlock& block, float distance, float pixelsPerUnit, float pixelError) {
     int chosen = 0;
     for (int level = 1; level < static_cast<int>(block.levels.size()); ++level) {
         const float error = block.levels[static_cast<std::size_t>(level)].heightError;
         // Error x pixelsPerUnit / distance <= pixelError, without dividing by a zero distance.
-        if (error > heightLimit || error * pixelsPerUnit > pixelError * distance) {
+        if (error * pixelsPerUnit > pixelError * distance) {
             break;
         }
         chosen = level;
@@ -227,8 +227,8 @@ std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& 
     std::vector<int> levels(lod.blocks.size(), 0);
     for (std::size_t i = 0; i < lod.blocks.size(); ++i) {
         const TerrainBlock& block = lod.blocks[i];
-        levels[i] = levelFor(block, distanceToBox(view.eye, block.low, block.high), view.pixelsPerUnit,
-                             settings.pixelError, settings.heightLimit);
+        levels[i] =
+            levelFor(block, distanceToBox(view.eye, block.low, block.high), view.pixelsPerUnit, settings.pixelError);
     }
     const auto levelAt = [&](int column, int row, int fallback) {
         if (column < 0 || row < 0 || column >= lod.blocksAcross || row >= lod.blocksDown) {

@@ -63,8 +63,8 @@ struct TerrainView {
 };
 
 // The coarsest level of `block` whose height error seen from `distance` covers at most
-// `pixelError` pixels, and whose height error stays within `heightLimit` in any case.
-int levelFor(const TerrainBlock& block, float distance, float pixelsPerUnit, float pixelError, float heightLimit);
+// `pixelError` pixels.
+int levelFor(const TerrainBlock& block, float distance, float pixelsPerUnit, float pixelError);
 
 struct IndexRange {
     std::uint32_t firstIndex = 0;
@@ -74,12 +74,9 @@ struct IndexRange {
 };
 
 struct LodSettings {
-    // Largest screen-space error of a block, in pixels.
+    // Largest screen-space error of a block, in pixels. (The sun's shadow map holds the full
+    // grid; the lit pass looks each point of a coarse block up at the full grid's height.)
     float pixelError = 1.0f;
-    // Largest height error in terrain units whatever the distance: the sun's shadow map holds
-    // the full grid, and a coarse surface lying lower than that by much more than the shadow
-    // lookup's offset would shade itself.
-    float heightLimit = 0.2f;
 };
 
 // The index runs to draw for one viewport: the blocks that reach into the view, each at its

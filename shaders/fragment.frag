@@ -28,6 +28,8 @@ layout(binding = 1) uniform sampler2D normalMap;
 layout(binding = 2) uniform sampler2D bloomMap;
 layout(binding = 3) uniform sampler2D bumpMap;
 layout(binding = 7) uniform sampler2DShadow shadowMap;
+// The ground's heights, one texel per grid sample, read while the ground is drawn.
+layout(binding = 8) uniform sampler2D groundHeights;
 
 uniform float materialShininess;
 uniform vec3 materialSpecularColor;
@@ -46,6 +48,13 @@ uniform vec4 coneAxes[16];           // xyz unit axis, w cosine of the outer con
 uniform int doShadowing;
 uniform int doNormalMapping;
 uniform int depthOfField;
+// The ground's distant blocks are drawn from coarser grids whose surface can lie below the full
+// grid, which is what the shadow map holds. While the ground is drawn, each point looks itself
+// up in the shadow map at the full grid's height instead, so a coarse block never shades itself.
+uniform int onGround;
+uniform mat4 gridFromWorld;  // world position to (column, height, row) in the ground's grid
+uniform vec3 groundUp;       // the ground's height axis in world space
+uniform mat4 depthVP;
 
 const float depthRange = 500.0;
 // Height difference per texel of the bump map, as a slope in tangent space. The normal maps
@@ -92,9 +101,27 @@ vec3 shadingNormal(vec3 n, vec2 uv) {
     return normalize(mat3(t, b, n) * tangentNormal);
 }
 
+// How far the full grid's surface lies above this point, in the ground's height units. The grid
+// splits each cell along the diagonal from its first sample to the opposite one.
+float heightBelowGrid() {
+    vec3 grid = (gridFromWorld * vec4(fragmentIn.worldPosition, 1.0)).xyz;
+    vec2 size = vec2(textureSize(groundHeights, 0));
+    vec2 cell = clamp(floor(grid.xz), vec2(0.0), max(size - 2.0, vec2(0.0)));
+    vec2 f = clamp(grid.xz - cell, 0.0, 1.0);
+    // x: (0, 1), y: (1, 1), z: (1, 0), w: (0, 0) cells across and down from the cell's first sample.
+    vec4 h = textureGather(groundHeights, (cell + 1.0) / size);
+    float height = f.x >= f.y ? h.w + f.x * (h.z - h.w) + f.y * (h.y - h.z)
+                              : h.w + f.y * (h.x - h.w) + f.x * (h.y - h.x);
+    return height - grid.y;
+}
+
 // Share of the sun reaching this point: 3 x 3 comparisons around it, one texel apart.
 float sunVisibility(vec3 n, vec3 toLight) {
-    vec3 coord = fragmentIn.shadowCoord.xyz / fragmentIn.shadowCoord.w;
+    vec4 shadowCoord = fragmentIn.shadowCoord;
+    if (onGround != 0) {
+        shadowCoord += depthVP * vec4(groundUp * heightBelowGrid(), 0.0);
+    }
+    vec3 coord = shadowCoord.xyz / shadowCoord.w;
     if (any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0)))) {
         return 1.0;
     }

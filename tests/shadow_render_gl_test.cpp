@@ -1,12 +1,17 @@
 #include "core/game_state.h"
+#include "physics/bullet_physics.h"
+#include "scene/heightmap.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/lit_scene.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
 #include <string>
 
+using velkor::scene::Heightmap;
+using velkor::scene::TerrainSize;
 using velkor::test::GlContext;
 using velkor::test::LitScene;
 using velkor::test::RgbaImage;
@@ -97,6 +102,55 @@ TEST_F(ShadowRender, WithShadowsOffThePassLeavesTheShadowUniformsAlone) {
     scene.program->use();
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
     EXPECT_EQ(activeUnit, GL_TEXTURE0);
+}
+
+// A bumpy ground over the scene's slab. Its distant blocks are drawn from coarser grids, whose
+// surface lies below the full grid the sun's shadow map holds.
+class GroundShadow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velkor::resetGameState();
+        velkor::renderSettings.shadows = true;
+        // Bumps of up to 0.48 units on cells 2 units wide: too gentle to shadow each other in
+        // this sun, too rough for a coarse grid to follow within the shadow lookup's offset.
+        const auto bumps = [](int row, int column) { return (row * 7 + column * 13) % 5; };
+        scene.root->addChild(new Heightmap(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.1f, 0.0f)),
+                                           scene.program.get(), velkor::scene::makeHeightSamples(61, 61, bumps),
+                                           TerrainSize{8.0f, 120.0f, 30.6f, 120.0f}, physics.dynamicsWorld.get()));
+        scene.renderShadowMaps();
+    }
+    void TearDown() override { velkor::resetGameState(); }
+
+    // Pixels of the lit view that the sun's shadow darkens, with the ground's blocks at the
+    // detail their distance needs (culling on) or all at full detail (culling off).
+    int shadowedPixels(bool coarseFarAway) {
+        velkor::renderSettings.frustumCulling = coarseFarAway;
+        scene.renderView(true, true);
+        const RgbaImage shadowed = scene.readTarget(0);
+        scene.renderView(false, true);
+        const RgbaImage unshadowed = scene.readTarget(0);
+        saveForLooking(coarseFarAway ? "ground_coarse.png" : "ground_full.png", shadowed);
+        int count = 0;
+        for (int y = 0; y < LitScene::size; ++y) {
+            for (int x = 0; x < LitScene::size; ++x) {
+                count += brightness(shadowed, {x, y}) < brightness(unshadowed, {x, y}) - 8.0f ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    velkor::BulletPhysics physics;
+    GlContext context{LitScene::size, LitScene::size};
+    LitScene scene;
+};
+
+TEST_F(GroundShadow, CoarseBlocksAreShadowedOnlyWhereTheFullGroundIs) {
+    const int full = shadowedPixels(false);
+    const int coarse = shadowedPixels(true);
+    // The floating box's shadow, and nothing else.
+    EXPECT_GT(full, 200);
+    EXPECT_NEAR(coarse, full, 0.05 * full);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST(TerrainLod, SkirtsHangFromInnerEdgesDeeperThanAnyGapBetweenLevels) {
     EXPECT_GE(lod.skirtDepth, widestGap);
 }
 
-TEST(TerrainLod, LevelFollowsDistanceWithinPixelAndHeightLimits) {
+TEST(TerrainLod, LevelFollowsDistanceWithinPixelLimit) {
     TerrainBlock block;
     for (const float error : {0.0f, 0.05f, 0.2f, 0.8f}) {
         block.levels.push_back(TerrainLevel{0, 6, 0, error});
@@ -208,20 +208,18 @@ TEST(TerrainLod, LevelFollowsDistanceWithinPixelAndHeightLimits) {
         const char* what;
         float distance;
         float pixelsPerUnit;
-        float heightLimit;
         int level;
     };
     const Case cases[] = {
-        {"under the eye", 0.0f, 400.0f, 10.0f, 0},
-        {"near: a twentieth of a unit is 2 pixels", 10.0f, 400.0f, 10.0f, 0},
-        {"at 20 units it is 1 pixel", 20.0f, 400.0f, 10.0f, 1},
-        {"at 100 units 0.2 is 0.8 pixels", 100.0f, 400.0f, 10.0f, 2},
-        {"far away everything fits", 1000.0f, 400.0f, 10.0f, 3},
-        {"a small viewport coarsens sooner", 100.0f, 100.0f, 10.0f, 3},
-        {"the height limit holds whatever the distance", 1000.0f, 400.0f, 0.1f, 1},
+        {"under the eye", 0.0f, 400.0f, 0},
+        {"near: a twentieth of a unit is 2 pixels", 10.0f, 400.0f, 0},
+        {"at 20 units it is 1 pixel", 20.0f, 400.0f, 1},
+        {"at 100 units 0.2 is 0.8 pixels", 100.0f, 400.0f, 2},
+        {"far away everything fits", 1000.0f, 400.0f, 3},
+        {"a small viewport coarsens sooner", 100.0f, 100.0f, 3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(velkor::scene::levelFor(block, c.distance, c.pixelsPerUnit, 1.0f, c.heightLimit), c.level) << c.what;
+        EXPECT_EQ(velkor::scene::levelFor(block, c.distance, c.pixelsPerUnit, 1.0f), c.level) << c.what;
     }
 }
 
@@ -256,7 +254,7 @@ TEST(TerrainLod, ViewDrawsVisibleBlocksNearestFirstCoarserFarAwayWithSkirtsWhere
     const TerrainLod lod = buildLod(grid);
     const glm::mat4 projection = velkor::scene::makeCameraProjection(4.0f / 3.0f);
     const float pixelsPerUnit = 0.5f * 240.0f * std::abs(projection[1][1]);
-    const velkor::scene::LodSettings settings{1.0f, 10.0f};
+    const velkor::scene::LodSettings settings{1.0f};
 
     struct Case {
         const char* view;
@@ -287,12 +285,12 @@ TEST(TerrainLod, ViewDrawsVisibleBlocksNearestFirstCoarserFarAwayWithSkirtsWhere
             lastDistance = distance;
             // The level is the one its distance allows, and the block has a skirt exactly where
             // a neighbour (drawn or not) has another level.
-            EXPECT_EQ(entry.level, velkor::scene::levelFor(*entry.block, distance, pixelsPerUnit, 1.0f, 10.0f)) << c.view;
+            EXPECT_EQ(entry.level, velkor::scene::levelFor(*entry.block, distance, pixelsPerUnit, 1.0f)) << c.view;
             bool neighbourDiffers = false;
             for (const TerrainBlock& other : lod.blocks) {
                 const int apart = std::abs(other.column - entry.block->column) + std::abs(other.row - entry.block->row);
                 const float otherDistance = glm::length(glm::clamp(c.eye, other.low, other.high) - c.eye);
-                if (apart == 1 && velkor::scene::levelFor(other, otherDistance, pixelsPerUnit, 1.0f, 10.0f) != entry.level) {
+                if (apart == 1 && velkor::scene::levelFor(other, otherDistance, pixelsPerUnit, 1.0f) != entry.level) {
                     neighbourDiffers = true;
                 }
             }
