@@ -35,8 +35,9 @@ constexpr GLint diffuseUnit = 0;
 constexpr GLint normalUnit = 1;
 constexpr GLint bumpUnit = 2;
 constexpr GLint bloomUnit = 3;
-// The lit program reads the ground's heights from this unit.
+// The lit program reads the full grid's heights and normals from these units.
 constexpr GLint heightUnit = 8;
+constexpr GLint gridNormalUnit = 9;
 
 // Runs lit by the same cones go into one group. The groups come in the order of their first
 // run and keep their runs' order, so the nearest blocks are still drawn first.
@@ -69,6 +70,22 @@ std::vector<T> withSkirts(const std::vector<T>& values, const std::vector<std::u
         all.push_back(values[source]);
     }
     return all;
+}
+
+// A texture with one texel per grid sample, row by row as the grid lays them out.
+gl::Texture makeGridTexture(GLenum internalFormat, GLenum format, int width, int height, const void* values,
+                            GLint filter) {
+    gl::Texture texture = gl::genTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat, width, height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_FLOAT, values);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
 }
 
 void bindTexture(GLint unit, GLuint texture) {
@@ -118,7 +135,7 @@ Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const He
     // The body reads its place from this terrain (its motion state) once, here.
     collision_ = std::make_unique<TerrainCollision>(grid.positions, grid.indices, this, this, physicsWorld);
     uploadMesh(grid, heights.width, heights.height);
-    uploadHeights(grid, heights.width, heights.height, size);
+    uploadGridTextures(grid, heights.width, heights.height, size);
 }
 
 Heightmap::~Heightmap() = default;
@@ -166,22 +183,15 @@ void Heightmap::uploadMesh(const TerrainGrid& grid, int width, int height) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void Heightmap::uploadHeights(const TerrainGrid& grid, int width, int height, const TerrainSize& size) {
+void Heightmap::uploadGridTextures(const TerrainGrid& grid, int width, int height, const TerrainSize& size) {
     std::vector<float> heights;
     heights.reserve(grid.positions.size());
     for (const glm::vec3& position : grid.positions) {
         heights.push_back(position.y);
     }
-    heightTexture_ = gl::genTexture();
-    glBindTexture(GL_TEXTURE_2D, heightTexture_.get());
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_R32F, width, height);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RED, GL_FLOAT, heights.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    // Heights are gathered four at a time, exactly; normals are filtered like the vertices'.
+    heightTexture_ = makeGridTexture(GL_R32F, GL_RED, width, height, heights.data(), GL_NEAREST);
+    gridNormalTexture_ = makeGridTexture(GL_RGB16F, GL_RGB, width, height, grid.normals.data(), GL_LINEAR);
     // Column = (x / sizeX + 0.5) * width, row = (z / sizeZ + 0.5) * height (see buildTerrainGrid).
     const float across = static_cast<float>(width);
     const float down = static_cast<float>(height);
@@ -263,11 +273,14 @@ void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
         bindTexture(bumpUnit, material.bumpTexture);
         bindTexture(bloomUnit, 0);
         bindTexture(heightUnit, heightTexture_.get());
+        bindTexture(gridNormalUnit, gridNormalTexture_.get());
         glActiveTexture(GL_TEXTURE0);
         // Coarse blocks look up the sun's shadow at the full grid's height (see the lit shader).
         const glm::mat4 gridFromWorld = gridFromLocal_ * glm::inverse(worldMatrix);
         glUniformMatrix4fv(program->uniform("gridFromWorld"), 1, GL_FALSE, glm::value_ptr(gridFromWorld));
         glUniform3fv(program->uniform("groundUp"), 1, glm::value_ptr(glm::vec3(worldMatrix[1])));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(worldMatrix)));
+        glUniformMatrix3fv(program->uniform("groundNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform1i(program->uniform("onGround"), 1);
         drawVisibleBlocks(camera);
         glUniform1i(program->uniform("onGround"), 0);

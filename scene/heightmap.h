@@ -54,8 +54,9 @@ public:
 private:
     void loadTextures();
     void uploadMesh(const TerrainGrid& grid, int width, int height);
-    // The full grid's heights as a texture, and where a point of the ground lies in the grid.
-    void uploadHeights(const TerrainGrid& grid, int width, int height, const TerrainSize& size);
+    // The full grid's heights and normals as textures, and where a point of the ground lies in
+    // the grid.
+    void uploadGridTextures(const TerrainGrid& grid, int width, int height, const TerrainSize& size);
     void drawRanges(const std::vector<IndexRange>& ranges) const;
     // The blocks of the ground the camera can see, each at the detail its distance needs (all of
     // them at full detail without a camera or culling).
@@ -74,6 +75,7 @@ private:
     gl::Texture normalTexture_;
     gl::Texture bumpTexture_;
     gl::Texture heightTexture_;
+    gl::Texture gridNormalTexture_;
     // The ground's own coordinates to (column, height, row) in its grid.
     glm::mat4 gridFromLocal_{1.0f};
     std::unique_ptr<TerrainCollision> collision_;

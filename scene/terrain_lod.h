@@ -5,7 +5,7 @@
 // coordinates and normals of the samples it uses. Where two neighbouring blocks are drawn at
 // different levels their edges differ; a skirt hanging down from each block's edges closes the
 // gap. Per viewport a block takes the coarsest level whose height error, seen from the eye,
-// stays within a pixel or so.
+// stays within a pixel or two.
 
 #include <glm/glm.hpp>
 
@@ -74,9 +74,10 @@ struct IndexRange {
 };
 
 struct LodSettings {
-    // Largest screen-space error of a block, in pixels. (The sun's shadow map holds the full
-    // grid; the lit pass looks each point of a coarse block up at the full grid's height.)
-    float pixelError = 1.0f;
+    // Largest screen-space error of a block, in pixels. Only the outline and the depth of a
+    // coarse block change: the lit pass takes the full grid's normal at every point, and looks
+    // the sun's shadow (whose map holds the full grid) up at the full grid's height.
+    float pixelError = 2.0f;
 };
 
 // The index runs to draw for one viewport: the blocks that reach into the view, each at its

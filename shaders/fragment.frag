@@ -28,8 +28,9 @@ layout(binding = 1) uniform sampler2D normalMap;
 layout(binding = 2) uniform sampler2D bloomMap;
 layout(binding = 3) uniform sampler2D bumpMap;
 layout(binding = 7) uniform sampler2DShadow shadowMap;
-// The ground's heights, one texel per grid sample, read while the ground is drawn.
+// The ground's heights and normals, one texel per grid sample, read while the ground is drawn.
 layout(binding = 8) uniform sampler2D groundHeights;
+layout(binding = 9) uniform sampler2D groundNormals;
 
 uniform float materialShininess;
 uniform vec3 materialSpecularColor;
@@ -48,12 +49,14 @@ uniform vec4 coneAxes[16];           // xyz unit axis, w cosine of the outer con
 uniform int doShadowing;
 uniform int doNormalMapping;
 uniform int depthOfField;
-// The ground's distant blocks are drawn from coarser grids whose surface can lie below the full
-// grid, which is what the shadow map holds. While the ground is drawn, each point looks itself
-// up in the shadow map at the full grid's height instead, so a coarse block never shades itself.
+// The ground's distant blocks are drawn from coarser grids. While the ground is drawn, each point
+// takes the full grid's normal there, so a block is lit alike at every level, and looks itself up
+// in the shadow map (which holds the full grid) at the full grid's height, so a coarse surface
+// lying lower never shades itself.
 uniform int onGround;
 uniform mat4 gridFromWorld;  // world position to (column, height, row) in the ground's grid
 uniform vec3 groundUp;       // the ground's height axis in world space
+uniform mat3 groundNormalMatrix;
 uniform mat4 depthVP;
 
 const float depthRange = 500.0;
@@ -64,8 +67,17 @@ const float bumpStrength = 1.5;
 const float shadowBias = 0.0004;
 const float shadowSlopeBias = 0.0004;
 
+// Where this point lies in the ground's grid: x the column, y the height, z the row.
+vec3 groundGridPoint() {
+    return (gridFromWorld * vec4(fragmentIn.worldPosition, 1.0)).xyz;
+}
+
 vec3 geometricNormal() {
     vec3 n = fragmentIn.normal;
+    if (onGround != 0) {
+        vec2 size = vec2(textureSize(groundNormals, 0));
+        n = groundNormalMatrix * texture(groundNormals, (groundGridPoint().xz + 0.5) / size).xyz;
+    }
     return dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
 }
 
@@ -104,7 +116,7 @@ vec3 shadingNormal(vec3 n, vec2 uv) {
 // How far the full grid's surface lies above this point, in the ground's height units. The grid
 // splits each cell along the diagonal from its first sample to the opposite one.
 float heightBelowGrid() {
-    vec3 grid = (gridFromWorld * vec4(fragmentIn.worldPosition, 1.0)).xyz;
+    vec3 grid = groundGridPoint();
     vec2 size = vec2(textureSize(groundHeights, 0));
     vec2 cell = clamp(floor(grid.xz), vec2(0.0), max(size - 2.0, vec2(0.0)));
     vec2 f = clamp(grid.xz - cell, 0.0, 1.0);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -121,14 +123,18 @@ protected:
     }
     void TearDown() override { velkor::resetGameState(); }
 
-    // Pixels of the lit view that the sun's shadow darkens, with the ground's blocks at the
-    // detail their distance needs (culling on) or all at full detail (culling off).
-    int shadowedPixels(bool coarseFarAway) {
+    // The lit view with the ground's blocks at the detail their distance needs (culling on) or
+    // all at full detail (culling off); without normal mapping, whose frame follows the vertices.
+    RgbaImage render(bool coarseFarAway, bool shadowing) {
         velkor::renderSettings.frustumCulling = coarseFarAway;
-        scene.renderView(true, true);
-        const RgbaImage shadowed = scene.readTarget(0);
-        scene.renderView(false, true);
-        const RgbaImage unshadowed = scene.readTarget(0);
+        scene.renderView(shadowing, false);
+        return scene.readTarget(0);
+    }
+
+    // Pixels of the lit view that the sun's shadow darkens.
+    int shadowedPixels(bool coarseFarAway) {
+        const RgbaImage shadowed = render(coarseFarAway, true);
+        const RgbaImage unshadowed = render(coarseFarAway, false);
         saveForLooking(coarseFarAway ? "ground_coarse.png" : "ground_full.png", shadowed);
         int count = 0;
         for (int y = 0; y < LitScene::size; ++y) {
@@ -151,6 +157,24 @@ TEST_F(GroundShadow, CoarseBlocksAreShadowedOnlyWhereTheFullGroundIs) {
     EXPECT_GT(full, 200);
     EXPECT_NEAR(coarse, full, 0.05 * full);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GroundShadow, CoarseBlocksAreLitAsTheFullGround) {
+    const RgbaImage full = render(false, false);
+    const RgbaImage coarse = render(true, false);
+    float largest = 0.0f;
+    float sum = 0.0f;
+    for (int y = 0; y < LitScene::size; ++y) {
+        for (int x = 0; x < LitScene::size; ++x) {
+            const float difference = std::abs(brightness(coarse, {x, y}) - brightness(full, {x, y}));
+            largest = std::max(largest, difference);
+            sum += difference;
+        }
+    }
+    // Far pixels show the ground's picture a little shifted (the coarse surface lies elsewhere:
+    // 1.3 levels on average), but not the light of the coarse blocks' own normals (3.9).
+    EXPECT_GT(largest, 0.0f) << "the far blocks are drawn coarse";
+    EXPECT_LT(sum / (LitScene::size * LitScene::size), 2.5f);
 }
 
 }  // namespace
