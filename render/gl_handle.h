@@ -59,4 +59,13 @@ inline Framebuffer genFramebuffer() { GLuint id = 0; glGenFramebuffers(1, &id); 
 inline Query genQuery() { GLuint id = 0; glGenQueries(1, &id); return Query(id); }
 inline TransformFeedback genTransformFeedback() { GLuint id = 0; glGenTransformFeedbacks(1, &id); return TransformFeedback(id); }
 
+// One filter for magnifying and minifying, and coordinates clamped to the edge in every direction.
+inline void filterAndClamp(GLuint texture, GLint filter) {
+    glTextureParameteri(texture, GL_TEXTURE_MIN_FILTER, filter);
+    glTextureParameteri(texture, GL_TEXTURE_MAG_FILTER, filter);
+    for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R}) {
+        glTextureParameteri(texture, wrap, GL_CLAMP_TO_EDGE);
+    }
+}
+
 }  // namespace velkor::gl

@@ -141,10 +141,7 @@ gl::Texture createPostProcessingImage(GLenum format, int width, int height, GLin
     glCreateTextures(GL_TEXTURE_2D, 1, &id);
     // A window that starts smaller than a pixel still gets a valid image.
     glTextureStorage2D(id, 1, format, std::max(width, 1), std::max(height, 1));
-    glTextureParameteri(id, GL_TEXTURE_MIN_FILTER, filter);
-    glTextureParameteri(id, GL_TEXTURE_MAG_FILTER, filter);
-    glTextureParameteri(id, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTextureParameteri(id, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::filterAndClamp(id, filter);
     return gl::Texture(id);
 }
 

@@ -75,16 +75,13 @@ std::vector<T> withSkirts(const std::vector<T>& values, const std::vector<std::u
 // A texture with one texel per grid sample, row by row as the grid lays them out.
 gl::Texture makeGridTexture(GLenum internalFormat, GLenum format, int width, int height, const void* values,
                             GLint filter) {
-    gl::Texture texture = gl::genTexture();
-    glBindTexture(GL_TEXTURE_2D, texture.get());
-    glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat, width, height);
+    GLuint id = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &id);
+    gl::Texture texture(id);
+    glTextureStorage2D(id, 1, internalFormat, width, height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_FLOAT, values);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glTextureSubImage2D(id, 0, 0, 0, width, height, format, GL_FLOAT, values);
+    gl::filterAndClamp(id, filter);
     return texture;
 }
 
