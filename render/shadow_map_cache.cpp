@@ -48,12 +48,20 @@ bool ShadowMapCache::admits(const void* caster, const glm::mat4& worldMatrix, fl
     return true;
 }
 
+// Only the casters drawn again every frame: a coarse caster baked into the map would stay there
+// while the views come closer.
+const std::vector<ShadowViewer>& ShadowMapCache::viewers() const {
+    static const std::vector<ShadowViewer> none;
+    return admit_ == Admit::Moving ? viewers_ : none;
+}
+
 int ShadowMapCache::savedTileCount() const {
     return static_cast<int>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile& tile) { return tile.saved; }));
 }
 
 void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
-                            CasterMotion motion) {
+                            CasterMotion motion, const std::vector<ShadowViewer>& viewers) {
+    viewers_ = viewers;
     if (root == nullptr) {
         clearDepth(map_);
         differsEverywhere_ = true;

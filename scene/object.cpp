@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 
 namespace velkor::scene {
 
@@ -30,6 +31,21 @@ constexpr float largestLevelError = 1.0f;
 // Only parts narrower than this on screen are drawn coarser: on a larger one the coarse faces'
 // light would show, however close they lie to the full surface.
 constexpr float coarseLevelsBelowPixels = 10.0f;
+
+MeshLevel fullLevel(const MeshBuffers& buffers) {
+    return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
+}
+
+// The coarsest level of a part within the cube (centre, half side) whose error stays within a
+// pixel seen from `viewer`, when the part is small there; nothing when it is not.
+std::optional<MeshLevel> smallPartLevel(const MeshBuffers& buffers, float scale, glm::vec3 centre, float halfSize,
+                                        const ShadowViewer& viewer) {
+    if (!smallerThanPixels(centre, halfSize, viewer.eye, viewer.pixelsPerUnit, coarseLevelsBelowPixels)) {
+        return std::nullopt;
+    }
+    const float distance = std::max(glm::length(centre - viewer.eye) - halfSize * std::sqrt(3.0f), 0.0f);
+    return meshLevelFor(buffers.levels, scale, distance, viewer.pixelsPerUnit, largestLevelError);
+}
 
 }  // namespace
 
@@ -174,17 +190,34 @@ ConeMask Object::conesReaching(glm::vec3 centre, float halfSize) const {
 // mesh's cube (centre, half side) from the camera, for a part small on screen; the full mesh
 // for larger parts, and without a camera or culling.
 MeshLevel Object::levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, const Camera* camera) const {
-    if (buffers.levels.empty()) {
-        return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
-    }
     const float pixelsPerUnit = currentInstanceBatches != nullptr ? currentInstanceBatches->pixelsPerUnit : 0.0f;
-    const bool known =
-        camera != nullptr && renderSettings.frustumCulling && pixelsPerUnit > 0.0f &&
-        smallerThanPixels(centre, halfSize, camera->worldPosition(), pixelsPerUnit, coarseLevelsBelowPixels);
-    const float distance =
-        known ? std::max(glm::length(centre - camera->worldPosition()) - halfSize * std::sqrt(3.0f), 0.0f) : 0.0f;
-    return meshLevelFor(buffers.levels, largestScale(worldMatrix), distance, known ? pixelsPerUnit : 0.0f,
-                        largestLevelError);
+    if (buffers.levels.empty() || camera == nullptr || !renderSettings.frustumCulling) {
+        return fullLevel(buffers);
+    }
+    return smallPartLevel(buffers, largestScale(worldMatrix), centre, halfSize,
+                          ShadowViewer{camera->worldPosition(), pixelsPerUnit})
+        .value_or(fullLevel(buffers));
+}
+
+// The finest of the levels each view of the shadows would take for the part, when it is small
+// in every one of them; the full mesh otherwise.
+MeshLevel Object::levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize) const {
+    const std::vector<ShadowViewer>& viewers = shadowViewers();
+    if (buffers.levels.empty() || viewers.empty()) {
+        return fullLevel(buffers);
+    }
+    MeshLevel finest = buffers.levels.back();
+    for (const ShadowViewer& viewer : viewers) {
+        const std::optional<MeshLevel> level =
+            smallPartLevel(buffers, largestScale(worldMatrix), centre, halfSize, viewer);
+        if (!level) {
+            return fullLevel(buffers);
+        }
+        if (level->indexCount > finest.indexCount) {
+            finest = *level;
+        }
+    }
+    return finest;
 }
 
 bool Object::tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const {
@@ -208,17 +241,22 @@ void Object::drawDepth(ShaderProgram* depthProgram) {
 }
 
 void Object::drawMeshesDepth(InstanceBatches* batches) const {
-    if (batches != nullptr) {
-        for (const ModelMesh& mesh : model_->meshes) {
-            batches->add(mesh.buffers.vertexArray.get(), mesh.buffers.indexCount, nullptr, worldMatrix);
-        }
-        return;
-    }
+    const glm::vec3 centre = worldPosition();
     // The depth program declares its model matrix at location 0.
-    glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
+    if (batches == nullptr) {
+        glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
+    }
     for (const ModelMesh& mesh : model_->meshes) {
+        const MeshLevel level =
+            levelCasting(mesh.buffers, centre, cullingHalfSize(worldMatrix, mesh.geometry.boundingRadius));
+        if (batches != nullptr) {
+            batches->add(mesh.buffers.vertexArray.get(), static_cast<GLsizei>(level.indexCount), nullptr, worldMatrix,
+                         0, level.firstIndex);
+            continue;
+        }
         glBindVertexArray(mesh.buffers.vertexArray.get());
-        glDrawElements(GL_TRIANGLES, mesh.buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(level.indexCount), GL_UNSIGNED_INT,
+                       gl::indexOffset(level.firstIndex));
     }
     glBindVertexArray(0);
 }

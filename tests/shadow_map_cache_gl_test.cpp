@@ -169,6 +169,44 @@ TEST_F(ShadowMapCacheTest, KeepsTheStaticDepthOfTheTilesUnderMovingCastersOnly) 
     EXPECT_LT(cache.savedTileCount(), tilesInMap / 2);
 }
 
+// Notes how many views the cache hands it each time it draws its depth.
+class ViewerProbe : public velkor::scene::SceneObject {
+public:
+    using SceneObject::SceneObject;
+    void drawDepth(velkor::ShaderProgram* program) override {
+        if (velkor::drawsShadowCaster(this, worldMatrix, 1.0f)) {
+            viewersSeen.push_back(velkor::shadowViewers().size());
+        }
+        drawChildrenDepth(program);
+    }
+    std::vector<std::size_t> viewersSeen;
+};
+
+// Only casters drawn again every frame may take their detail from the views: what is baked into
+// the map stays there while the views come closer.
+TEST_F(ShadowMapCacheTest, HandsTheViewsOnlyToCastersDrawnEveryFrame) {
+    auto* resting = new ViewerProbe(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 1.0f, 5.0f)));
+    auto* driving = new ViewerProbe(glm::mat4(1.0f));
+    scene.root->addChild(resting);
+    scene.root->addChild(driving);
+    const std::vector<velkor::ShadowViewer> viewers = {{glm::vec3(0.0f, 5.0f, 30.0f), 400.0f}};
+    for (int frame = 0; frame < ShadowCachePlan::stillFramesToBake + 4; ++frame) {
+        place(driving, glm::vec3(0.5f * static_cast<float>(frame), 1.0f, 0.0f));
+        scene.root->update(0.0f);
+        beginPass(cached);
+        cache.render(lightSpace, scene.root.get(), scene.program.get(), velkor::CasterMotion::AsSeen, viewers);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ASSERT_FALSE(resting->viewersSeen.empty());
+    for (const std::size_t seen : resting->viewersSeen) {
+        EXPECT_EQ(seen, 0u);
+    }
+    ASSERT_FALSE(driving->viewersSeen.empty());
+    EXPECT_EQ(driving->viewersSeen.back(), 1u);
+    // Outside a shadow pass nobody is handed any.
+    EXPECT_TRUE(velkor::shadowViewers().empty());
+}
+
 TEST_F(ShadowMapCacheTest, AnEmptyTreeLeavesACleanMap) {
     cache.render(lightSpace, nullptr, scene.program.get());
     for (const std::uint16_t depth : cached.read()) {
