@@ -29,6 +29,15 @@ Span texelSpan(float centre, float extent, int mapSize) {
 
 }  // namespace
 
+float texelWorldSize(const glm::mat4& lightSpace, int mapSize) {
+    const float across = std::max(rowLength(lightSpace, 0), rowLength(lightSpace, 1));
+    if (!isAffine(lightSpace) || !(across > 0.0f) || !std::isfinite(across) || mapSize <= 0) {
+        return 0.0f;
+    }
+    // Clip space spans 2 across the map's texels.
+    return 2.0f / (across * static_cast<float>(mapSize));
+}
+
 std::optional<TexelRect> casterFootprint(const glm::mat4& lightSpace, glm::vec3 centre, float radius, int mapSize) {
     if (!std::isfinite(radius) || !isAffine(lightSpace)) {
         return TexelRect{0, 0, mapSize, mapSize};

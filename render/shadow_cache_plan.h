@@ -25,6 +25,10 @@ struct TexelRect {
 // beside the map. An infinite radius or a projective matrix gives the whole map.
 std::optional<TexelRect> casterFootprint(const glm::mat4& lightSpace, glm::vec3 centre, float radius, int mapSize);
 
+// The narrower side of a texel of a square map of `mapSize` under an orthographic light-space
+// matrix, in world units; 0 under a projective matrix (no size holds everywhere).
+float texelWorldSize(const glm::mat4& lightSpace, int mapSize);
+
 // The square tiles of `tileSize` texels (the last row and column cut at the map's edge) that
 // overlap `rect`, as indices row by row; `tilesPerRow` tiles make a row.
 std::vector<int> tilesOverlapping(const TexelRect& rect, int tileSize, int tilesPerRow);

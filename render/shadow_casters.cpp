@@ -4,9 +4,9 @@ namespace velkor {
 
 ShadowCasterFilter* shadowCasterFilter = nullptr;
 
-const std::vector<ShadowViewer>& shadowViewers() {
-    static const std::vector<ShadowViewer> none;
-    return shadowCasterFilter != nullptr ? shadowCasterFilter->viewers() : none;
+const CasterDetail& casterDetail() {
+    static const CasterDetail whole;
+    return shadowCasterFilter != nullptr ? shadowCasterFilter->detail() : whole;
 }
 
 }  // namespace velkor

@@ -15,16 +15,26 @@ struct ShadowViewer {
     float pixelsPerUnit = 0.0f;
 };
 
+// How much of its mesh a part needs to cast its shadow now. Casters drawn again every frame may
+// cast from a coarser level; what stays in the map casts whole (the defaults), since the views
+// may come closer while it stays.
+struct CasterDetail {
+    // The views of this frame: a part small in all of them may cast from the coarser level the
+    // views would draw it at.
+    std::vector<ShadowViewer> viewers;
+    // How far, in world units, a coarser level's surface may lie from the full one anyway (well
+    // within a texel of the map and the lit pass's shadow offsets).
+    float largestError = 0.0f;
+};
+
 class ShadowCasterFilter {
 public:
     virtual ~ShadowCasterFilter() = default;
     // Whether `caster`, placed by `worldMatrix` and lying within `radius` of its origin, draws
     // its depth now.
     virtual bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) = 0;
-    // The views of this frame while casters that are drawn again every frame draw their depth:
-    // a part small in all of them may cast from a coarser level of its mesh. Empty while casters
-    // that stay in the map draw, and when the views are not known: every part casts whole.
-    virtual const std::vector<ShadowViewer>& viewers() const = 0;
+    // What the casters drawing their depth now need.
+    virtual const CasterDetail& detail() const = 0;
 };
 
 // Installed by a shadow pass for its own duration; null otherwise (every caster draws).
@@ -34,7 +44,7 @@ inline bool drawsShadowCaster(const void* caster, const glm::mat4& worldMatrix, 
     return shadowCasterFilter == nullptr || shadowCasterFilter->admits(caster, worldMatrix, radius);
 }
 
-// The views a caster drawing its depth now may take its detail from (see `viewers`).
-const std::vector<ShadowViewer>& shadowViewers();
+// What a caster drawing its depth now needs (everything outside a shadow pass).
+const CasterDetail& casterDetail();
 
 }  // namespace velkor

@@ -8,6 +8,9 @@ namespace velkor {
 
 namespace {
 
+// A moving part's coarser levels may lie this share of a map texel off its surface.
+constexpr float casterErrorWithin = 0.66f;
+
 // Clearing the texture itself is several times faster than clearing through the framebuffer on
 // a software rasteriser, and it ignores depth mask and scissor left over from other passes.
 void clearDepth(GLuint map) {
@@ -48,11 +51,11 @@ bool ShadowMapCache::admits(const void* caster, const glm::mat4& worldMatrix, fl
     return true;
 }
 
-// Only the casters drawn again every frame: a coarse caster baked into the map would stay there
-// while the views come closer.
-const std::vector<ShadowViewer>& ShadowMapCache::viewers() const {
-    static const std::vector<ShadowViewer> none;
-    return admit_ == Admit::Moving ? viewers_ : none;
+// Only the casters drawn again every frame may cast coarser: a coarse caster baked into the map
+// would stay there while the views come closer.
+const CasterDetail& ShadowMapCache::detail() const {
+    static const CasterDetail whole;
+    return admit_ == Admit::Moving ? movingDetail_ : whole;
 }
 
 int ShadowMapCache::savedTileCount() const {
@@ -61,7 +64,8 @@ int ShadowMapCache::savedTileCount() const {
 
 void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
                             CasterMotion motion, const std::vector<ShadowViewer>& viewers) {
-    viewers_ = viewers;
+    movingDetail_.viewers = viewers;
+    movingDetail_.largestError = casterErrorWithin * texelWorldSize(lightSpace, mapSize_);
     if (root == nullptr) {
         clearDepth(map_);
         differsEverywhere_ = true;

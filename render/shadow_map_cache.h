@@ -30,12 +30,12 @@ public:
     // map's framebuffer, set the viewport to the map and made the depth program current with
     // its matrix.
     // With CasterMotion::AllStill every caster there is now makes the static depth at once.
-    // The moving casters may take their detail from `viewers` (see ShadowCasterFilter).
+    // The moving casters may take their detail from `viewers` (see CasterDetail).
     void render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
                 CasterMotion motion = CasterMotion::AsSeen, const std::vector<ShadowViewer>& viewers = {});
 
     bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) override;
-    const std::vector<ShadowViewer>& viewers() const override;
+    const CasterDetail& detail() const override;
 
     // Tiles whose static depth is kept now.
     int savedTileCount() const;
@@ -58,8 +58,8 @@ private:
     void saveTilesUnder(const std::vector<TexelRect>& footprints);
     TexelRect tileRect(int tile) const;
 
-    // The views of the frame being drawn.
-    std::vector<ShadowViewer> viewers_;
+    // What the moving casters of the frame being drawn need.
+    CasterDetail movingDetail_;
     GLuint map_;
     int mapSize_;
     int tilesPerRow_;

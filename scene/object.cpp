@@ -199,25 +199,31 @@ MeshLevel Object::levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float 
         .value_or(fullLevel(buffers));
 }
 
-// The finest of the levels each view of the shadows would take for the part, when it is small
-// in every one of them; the full mesh otherwise.
+// The level a part casts its shadow from: the coarsest within the error the shadow pass allows
+// anyway, or, when the part is small in every view, the finest of the levels the views would
+// draw it at, whichever is coarser.
 MeshLevel Object::levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize) const {
-    const std::vector<ShadowViewer>& viewers = shadowViewers();
-    if (buffers.levels.empty() || viewers.empty()) {
+    if (buffers.levels.empty()) {
         return fullLevel(buffers);
     }
-    MeshLevel finest = buffers.levels.back();
-    for (const ShadowViewer& viewer : viewers) {
-        const std::optional<MeshLevel> level =
-            smallPartLevel(buffers, largestScale(worldMatrix), centre, halfSize, viewer);
+    const CasterDetail& detail = casterDetail();
+    const float scale = largestScale(worldMatrix);
+    // A bound in world units: error x scale x 1 / 1 <= largestError.
+    const MeshLevel close = meshLevelFor(buffers.levels, scale, 1.0f, 1.0f, detail.largestError);
+    if (detail.viewers.empty()) {
+        return close;
+    }
+    MeshLevel seen = buffers.levels.back();
+    for (const ShadowViewer& viewer : detail.viewers) {
+        const std::optional<MeshLevel> level = smallPartLevel(buffers, scale, centre, halfSize, viewer);
         if (!level) {
-            return fullLevel(buffers);
+            return close;
         }
-        if (level->indexCount > finest.indexCount) {
-            finest = *level;
+        if (level->indexCount > seen.indexCount) {
+            seen = *level;
         }
     }
-    return finest;
+    return seen.indexCount < close.indexCount ? seen : close;
 }
 
 bool Object::tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const {

@@ -104,6 +104,14 @@ TEST(CasterFootprint, UnboundedCastersAndProjectiveLightsCoverTheWholeMap) {
     EXPECT_TRUE(whole(velkor::casterFootprint(perspective, glm::vec3(0.0f, 0.0f, -5.0f), 1.0f, mapSize)));
 }
 
+TEST(TexelWorldSize, IsTheNarrowerSideOfATexelUnderOrthographicLightsOnly) {
+    // The game's sun: 600 x 500 units over the map.
+    EXPECT_NEAR(velkor::texelWorldSize(sunLightSpace(), mapSize), 500.0f / mapSize, 1e-4f);
+    EXPECT_NEAR(velkor::texelWorldSize(glm::ortho(-8.0f, 8.0f, -2.0f, 2.0f, 0.1f, 10.0f), 64), 4.0f / 64, 1e-6f);
+    EXPECT_EQ(velkor::texelWorldSize(glm::perspective(1.0f, 1.0f, 0.1f, 100.0f), mapSize), 0.0f);
+    EXPECT_EQ(velkor::texelWorldSize(glm::mat4(0.0f), mapSize), 0.0f);
+}
+
 // Casters the tests move about; their addresses are their identities.
 struct Casters {
     int ground = 0;

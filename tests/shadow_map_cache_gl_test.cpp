@@ -169,24 +169,24 @@ TEST_F(ShadowMapCacheTest, KeepsTheStaticDepthOfTheTilesUnderMovingCastersOnly) 
     EXPECT_LT(cache.savedTileCount(), tilesInMap / 2);
 }
 
-// Notes how many views the cache hands it each time it draws its depth.
-class ViewerProbe : public velkor::scene::SceneObject {
+// Notes what the cache tells it each time it draws its depth.
+class DetailProbe : public velkor::scene::SceneObject {
 public:
     using SceneObject::SceneObject;
     void drawDepth(velkor::ShaderProgram* program) override {
         if (velkor::drawsShadowCaster(this, worldMatrix, 1.0f)) {
-            viewersSeen.push_back(velkor::shadowViewers().size());
+            details.push_back(velkor::casterDetail());
         }
         drawChildrenDepth(program);
     }
-    std::vector<std::size_t> viewersSeen;
+    std::vector<velkor::CasterDetail> details;
 };
 
-// Only casters drawn again every frame may take their detail from the views: what is baked into
-// the map stays there while the views come closer.
-TEST_F(ShadowMapCacheTest, HandsTheViewsOnlyToCastersDrawnEveryFrame) {
-    auto* resting = new ViewerProbe(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 1.0f, 5.0f)));
-    auto* driving = new ViewerProbe(glm::mat4(1.0f));
+// Only casters drawn again every frame may cast coarser: what is baked into the map stays there
+// while the views come closer.
+TEST_F(ShadowMapCacheTest, LetsOnlyCastersDrawnEveryFrameCastCoarser) {
+    auto* resting = new DetailProbe(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 1.0f, 5.0f)));
+    auto* driving = new DetailProbe(glm::mat4(1.0f));
     scene.root->addChild(resting);
     scene.root->addChild(driving);
     const std::vector<velkor::ShadowViewer> viewers = {{glm::vec3(0.0f, 5.0f, 30.0f), 400.0f}};
@@ -197,14 +197,19 @@ TEST_F(ShadowMapCacheTest, HandsTheViewsOnlyToCastersDrawnEveryFrame) {
         cache.render(lightSpace, scene.root.get(), scene.program.get(), velkor::CasterMotion::AsSeen, viewers);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ASSERT_FALSE(resting->viewersSeen.empty());
-    for (const std::size_t seen : resting->viewersSeen) {
-        EXPECT_EQ(seen, 0u);
+    ASSERT_FALSE(resting->details.empty());
+    for (const velkor::CasterDetail& detail : resting->details) {
+        EXPECT_TRUE(detail.viewers.empty());
+        EXPECT_EQ(detail.largestError, 0.0f);
     }
-    ASSERT_FALSE(driving->viewersSeen.empty());
-    EXPECT_EQ(driving->viewersSeen.back(), 1u);
-    // Outside a shadow pass nobody is handed any.
-    EXPECT_TRUE(velkor::shadowViewers().empty());
+    ASSERT_FALSE(driving->details.empty());
+    EXPECT_EQ(driving->details.back().viewers.size(), 1u);
+    // Within a texel of this map (the scene's light space over 1024 texels).
+    EXPECT_GT(driving->details.back().largestError, 0.0f);
+    EXPECT_LT(driving->details.back().largestError, velkor::texelWorldSize(lightSpace, mapSize));
+    // Outside a shadow pass every caster is whole.
+    EXPECT_TRUE(velkor::casterDetail().viewers.empty());
+    EXPECT_EQ(velkor::casterDetail().largestError, 0.0f);
 }
 
 TEST_F(ShadowMapCacheTest, AnEmptyTreeLeavesACleanMap) {
