@@ -180,8 +180,7 @@ void LightManager::useCones(GLuint program, ConeMask cones) {
     uploadCones(program, withCones(terms_, cones));
 }
 
-void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion,
-                                    const std::vector<ShadowViewer>& viewers) {
+void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion) {
     const ScopedPass pass(RenderPass::ShadowMaps);
     if (!shadowProgram) {
         shadowProgram = std::make_unique<ShaderProgram>("shaders/shadowMappingFrag.frag",
@@ -192,7 +191,7 @@ void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* pro
     // Only the first directional light's map is ever sampled, so only that one is drawn.
     LightRecord* sun = firstDirectionalLight(lights);
     if (sun != nullptr) {
-        renderShadowMap(*sun, root, program, motion, viewers);
+        renderShadowMap(*sun, root, program, motion);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glCullFace(GL_BACK);
@@ -200,7 +199,7 @@ void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* pro
 }
 
 void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program,
-                                   CasterMotion motion, const std::vector<ShadowViewer>& viewers) {
+                                   CasterMotion motion) {
     glActiveTexture(GL_TEXTURE30);
     prepareShadowTarget(light);
     glViewport(0, 0, shadowMapSize, shadowMapSize);
@@ -215,7 +214,7 @@ void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root,
     if (!sunCache_ || sunCache_->map() != light.shadowMap) {
         sunCache_ = std::make_unique<ShadowMapCache>(light.shadowMap, shadowMapSize);
     }
-    sunCache_->render(light.lightSpaceMatrix, root, program, motion, viewers);
+    sunCache_->render(light.lightSpaceMatrix, root, program, motion);
 }
 
 }  // namespace velkor

@@ -4,9 +4,4 @@ namespace velkor {
 
 ShadowCasterFilter* shadowCasterFilter = nullptr;
 
-const CasterDetail& casterDetail() {
-    static const CasterDetail whole;
-    return shadowCasterFilter != nullptr ? shadowCasterFilter->detail() : whole;
-}
-
 }  // namespace velkor

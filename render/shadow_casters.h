@@ -4,28 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include <vector>
-
 namespace velkor {
-
-// A view the shadows are seen from this frame: its eye, and how many pixels one unit covers at
-// unit distance in its viewport.
-struct ShadowViewer {
-    glm::vec3 eye{0.0f};
-    float pixelsPerUnit = 0.0f;
-};
-
-// How much of its mesh a part needs to cast its shadow now. Casters drawn again every frame may
-// cast from a coarser level; what stays in the map casts whole (the defaults), since the views
-// may come closer while it stays.
-struct CasterDetail {
-    // The views of this frame: a part small in all of them may cast from the coarser level the
-    // views would draw it at.
-    std::vector<ShadowViewer> viewers;
-    // How far, in world units, a coarser level's surface may lie from the full one anyway (well
-    // within a texel of the map and the lit pass's shadow offsets).
-    float largestError = 0.0f;
-};
 
 class ShadowCasterFilter {
 public:
@@ -33,8 +12,10 @@ public:
     // Whether `caster`, placed by `worldMatrix` and lying within `radius` of its origin, draws
     // its depth now.
     virtual bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) = 0;
-    // What the casters drawing their depth now need.
-    virtual const CasterDetail& detail() const = 0;
+    // How far, in world units, a caster's surface may lie from its full mesh in this map: a part
+    // may cast from the coarsest level of its mesh within it. The same for every caster and
+    // every frame of a map, so a caster looks alike drawn again or kept in the map.
+    virtual float largestCasterError() const = 0;
 };
 
 // Installed by a shadow pass for its own duration; null otherwise (every caster draws).
@@ -44,7 +25,9 @@ inline bool drawsShadowCaster(const void* caster, const glm::mat4& worldMatrix, 
     return shadowCasterFilter == nullptr || shadowCasterFilter->admits(caster, worldMatrix, radius);
 }
 
-// What a caster drawing its depth now needs (everything outside a shadow pass).
-const CasterDetail& casterDetail();
+// The error casters drawing their depth now may cast with (none outside a shadow pass).
+inline float shadowCasterError() {
+    return shadowCasterFilter != nullptr ? shadowCasterFilter->largestCasterError() : 0.0f;
+}
 
 }  // namespace velkor

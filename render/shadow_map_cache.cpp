@@ -8,8 +8,9 @@ namespace velkor {
 
 namespace {
 
-// A moving part's coarser levels may lie this share of a map texel off its surface.
-constexpr float casterErrorWithin = 0.66f;
+// A part may cast from a coarser level of its mesh whose surface lies within this share of a
+// map texel of the full one.
+constexpr float casterErrorInTexels = 0.66f;
 
 // Clearing the texture itself is several times faster than clearing through the framebuffer on
 // a software rasteriser, and it ignores depth mask and scissor left over from other passes.
@@ -51,21 +52,13 @@ bool ShadowMapCache::admits(const void* caster, const glm::mat4& worldMatrix, fl
     return true;
 }
 
-// Only the casters drawn again every frame may cast coarser: a coarse caster baked into the map
-// would stay there while the views come closer.
-const CasterDetail& ShadowMapCache::detail() const {
-    static const CasterDetail whole;
-    return admit_ == Admit::Moving ? movingDetail_ : whole;
-}
-
 int ShadowMapCache::savedTileCount() const {
     return static_cast<int>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile& tile) { return tile.saved; }));
 }
 
 void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
-                            CasterMotion motion, const std::vector<ShadowViewer>& viewers) {
-    movingDetail_.viewers = viewers;
-    movingDetail_.largestError = casterErrorWithin * texelWorldSize(lightSpace, mapSize_);
+                            CasterMotion motion) {
+    casterError_ = casterErrorInTexels * texelWorldSize(lightSpace, mapSize_);
     if (root == nullptr) {
         clearDepth(map_);
         differsEverywhere_ = true;

@@ -30,12 +30,13 @@ public:
     // map's framebuffer, set the viewport to the map and made the depth program current with
     // its matrix.
     // With CasterMotion::AllStill every caster there is now makes the static depth at once.
-    // The moving casters may take their detail from `viewers` (see CasterDetail).
     void render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
-                CasterMotion motion = CasterMotion::AsSeen, const std::vector<ShadowViewer>& viewers = {});
+                CasterMotion motion = CasterMotion::AsSeen);
 
     bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) override;
-    const CasterDetail& detail() const override;
+    // Two thirds of a texel of the map: the map cannot tell, and the lit pass's shadow offsets
+    // are larger.
+    float largestCasterError() const override { return casterError_; }
 
     // Tiles whose static depth is kept now.
     int savedTileCount() const;
@@ -58,8 +59,7 @@ private:
     void saveTilesUnder(const std::vector<TexelRect>& footprints);
     TexelRect tileRect(int tile) const;
 
-    // What the moving casters of the frame being drawn need.
-    CasterDetail movingDetail_;
+    float casterError_ = 0.0f;
     GLuint map_;
     int mapSize_;
     int tilesPerRow_;

@@ -79,7 +79,6 @@ gl::Texture makeGridTexture(GLenum internalFormat, GLenum format, int width, int
     glCreateTextures(GL_TEXTURE_2D, 1, &id);
     gl::Texture texture(id);
     glTextureStorage2D(id, 1, internalFormat, width, height);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTextureSubImage2D(id, 0, 0, 0, width, height, format, GL_FLOAT, values);
     gl::filterAndClamp(id, filter);
     return texture;

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
-#include <optional>
 
 namespace velkor::scene {
 
@@ -31,21 +30,6 @@ constexpr float largestLevelError = 1.0f;
 // Only parts narrower than this on screen are drawn coarser: on a larger one the coarse faces'
 // light would show, however close they lie to the full surface.
 constexpr float coarseLevelsBelowPixels = 10.0f;
-
-MeshLevel fullLevel(const MeshBuffers& buffers) {
-    return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
-}
-
-// The coarsest level of a part within the cube (centre, half side) whose error stays within a
-// pixel seen from `viewer`, when the part is small there; nothing when it is not.
-std::optional<MeshLevel> smallPartLevel(const MeshBuffers& buffers, float scale, glm::vec3 centre, float halfSize,
-                                        const ShadowViewer& viewer) {
-    if (!smallerThanPixels(centre, halfSize, viewer.eye, viewer.pixelsPerUnit, coarseLevelsBelowPixels)) {
-        return std::nullopt;
-    }
-    const float distance = std::max(glm::length(centre - viewer.eye) - halfSize * std::sqrt(3.0f), 0.0f);
-    return meshLevelFor(buffers.levels, scale, distance, viewer.pixelsPerUnit, largestLevelError);
-}
 
 }  // namespace
 
@@ -190,40 +174,26 @@ ConeMask Object::conesReaching(glm::vec3 centre, float halfSize) const {
 // mesh's cube (centre, half side) from the camera, for a part small on screen; the full mesh
 // for larger parts, and without a camera or culling.
 MeshLevel Object::levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, const Camera* camera) const {
-    const float pixelsPerUnit = currentInstanceBatches != nullptr ? currentInstanceBatches->pixelsPerUnit : 0.0f;
-    if (buffers.levels.empty() || camera == nullptr || !renderSettings.frustumCulling) {
-        return fullLevel(buffers);
+    if (buffers.levels.empty()) {
+        return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
     }
-    return smallPartLevel(buffers, largestScale(worldMatrix), centre, halfSize,
-                          ShadowViewer{camera->worldPosition(), pixelsPerUnit})
-        .value_or(fullLevel(buffers));
+    const float pixelsPerUnit = currentInstanceBatches != nullptr ? currentInstanceBatches->pixelsPerUnit : 0.0f;
+    const bool known =
+        camera != nullptr && renderSettings.frustumCulling && pixelsPerUnit > 0.0f &&
+        smallerThanPixels(centre, halfSize, camera->worldPosition(), pixelsPerUnit, coarseLevelsBelowPixels);
+    const float distance =
+        known ? std::max(glm::length(centre - camera->worldPosition()) - halfSize * std::sqrt(3.0f), 0.0f) : 0.0f;
+    return meshLevelFor(buffers.levels, largestScale(worldMatrix), distance, known ? pixelsPerUnit : 0.0f,
+                        largestLevelError);
 }
 
-// The level a part casts its shadow from: the coarsest within the error the shadow pass allows
-// anyway, or, when the part is small in every view, the finest of the levels the views would
-// draw it at, whichever is coarser.
-MeshLevel Object::levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize) const {
+// The coarsest level whose surface lies within the shadow pass's error of the full mesh (a bound
+// in world units: error x scale x 1 / 1 <= the error); the full mesh outside a shadow pass.
+MeshLevel Object::levelCasting(const MeshBuffers& buffers) const {
     if (buffers.levels.empty()) {
-        return fullLevel(buffers);
+        return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
     }
-    const CasterDetail& detail = casterDetail();
-    const float scale = largestScale(worldMatrix);
-    // A bound in world units: error x scale x 1 / 1 <= largestError.
-    const MeshLevel close = meshLevelFor(buffers.levels, scale, 1.0f, 1.0f, detail.largestError);
-    if (detail.viewers.empty()) {
-        return close;
-    }
-    MeshLevel seen = buffers.levels.back();
-    for (const ShadowViewer& viewer : detail.viewers) {
-        const std::optional<MeshLevel> level = smallPartLevel(buffers, scale, centre, halfSize, viewer);
-        if (!level) {
-            return close;
-        }
-        if (level->indexCount > seen.indexCount) {
-            seen = *level;
-        }
-    }
-    return seen.indexCount < close.indexCount ? seen : close;
+    return meshLevelFor(buffers.levels, largestScale(worldMatrix), 1.0f, 1.0f, shadowCasterError());
 }
 
 bool Object::tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const {
@@ -247,14 +217,12 @@ void Object::drawDepth(ShaderProgram* depthProgram) {
 }
 
 void Object::drawMeshesDepth(InstanceBatches* batches) const {
-    const glm::vec3 centre = worldPosition();
     // The depth program declares its model matrix at location 0.
     if (batches == nullptr) {
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
     }
     for (const ModelMesh& mesh : model_->meshes) {
-        const MeshLevel level =
-            levelCasting(mesh.buffers, centre, cullingHalfSize(worldMatrix, mesh.geometry.boundingRadius));
+        const MeshLevel level = levelCasting(mesh.buffers);
         if (batches != nullptr) {
             batches->add(mesh.buffers.vertexArray.get(), static_cast<GLsizei>(level.indexCount), nullptr, worldMatrix,
                          0, level.firstIndex);

@@ -169,47 +169,46 @@ TEST_F(ShadowMapCacheTest, KeepsTheStaticDepthOfTheTilesUnderMovingCastersOnly) 
     EXPECT_LT(cache.savedTileCount(), tilesInMap / 2);
 }
 
-// Notes what the cache tells it each time it draws its depth.
-class DetailProbe : public velkor::scene::SceneObject {
+// Notes the error the cache allows it each time it draws its depth.
+class ErrorProbe : public velkor::scene::SceneObject {
 public:
     using SceneObject::SceneObject;
     void drawDepth(velkor::ShaderProgram* program) override {
         if (velkor::drawsShadowCaster(this, worldMatrix, 1.0f)) {
-            details.push_back(velkor::casterDetail());
+            errors.push_back(velkor::shadowCasterError());
         }
         drawChildrenDepth(program);
     }
-    std::vector<velkor::CasterDetail> details;
+    std::vector<float> errors;
 };
 
-// Only casters drawn again every frame may cast coarser: what is baked into the map stays there
-// while the views come closer.
-TEST_F(ShadowMapCacheTest, LetsOnlyCastersDrawnEveryFrameCastCoarser) {
-    auto* resting = new DetailProbe(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 1.0f, 5.0f)));
-    auto* driving = new DetailProbe(glm::mat4(1.0f));
+// A caster kept in the map and one drawn again every frame may cast from coarser levels within
+// the same error, under a texel of the map: a caster that comes to rest and is kept looks as it
+// did while it moved (the picture stands still when the game pauses).
+TEST_F(ShadowMapCacheTest, EveryCasterMayCastWithinTheSameErrorUnderATexel) {
+    auto* resting = new ErrorProbe(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 1.0f, 5.0f)));
+    auto* driving = new ErrorProbe(glm::mat4(1.0f));
     scene.root->addChild(resting);
     scene.root->addChild(driving);
-    const std::vector<velkor::ShadowViewer> viewers = {{glm::vec3(0.0f, 5.0f, 30.0f), 400.0f}};
     for (int frame = 0; frame < ShadowCachePlan::stillFramesToBake + 4; ++frame) {
         place(driving, glm::vec3(0.5f * static_cast<float>(frame), 1.0f, 0.0f));
         scene.root->update(0.0f);
         beginPass(cached);
-        cache.render(lightSpace, scene.root.get(), scene.program.get(), velkor::CasterMotion::AsSeen, viewers);
+        cache.render(lightSpace, scene.root.get(), scene.program.get());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ASSERT_FALSE(resting->details.empty());
-    for (const velkor::CasterDetail& detail : resting->details) {
-        EXPECT_TRUE(detail.viewers.empty());
-        EXPECT_EQ(detail.largestError, 0.0f);
+    ASSERT_FALSE(resting->errors.empty());
+    ASSERT_FALSE(driving->errors.empty());
+    const float error = driving->errors.back();
+    EXPECT_GT(error, 0.0f);
+    EXPECT_LT(error, velkor::texelWorldSize(lightSpace, mapSize));
+    for (const std::vector<float>* seen : {&resting->errors, &driving->errors}) {
+        for (const float each : *seen) {
+            EXPECT_EQ(each, error);
+        }
     }
-    ASSERT_FALSE(driving->details.empty());
-    EXPECT_EQ(driving->details.back().viewers.size(), 1u);
-    // Within a texel of this map (the scene's light space over 1024 texels).
-    EXPECT_GT(driving->details.back().largestError, 0.0f);
-    EXPECT_LT(driving->details.back().largestError, velkor::texelWorldSize(lightSpace, mapSize));
     // Outside a shadow pass every caster is whole.
-    EXPECT_TRUE(velkor::casterDetail().viewers.empty());
-    EXPECT_EQ(velkor::casterDetail().largestError, 0.0f);
+    EXPECT_EQ(velkor::shadowCasterError(), 0.0f);
 }
 
 TEST_F(ShadowMapCacheTest, AnEmptyTreeLeavesACleanMap) {

@@ -108,7 +108,10 @@ class Recorder(unittest.TestCase):
             status = game.wait_exit(EXIT_TIMEOUT)
             print("recorded 600 frames in %.0f s" % (time.monotonic() - started), file=sys.stderr)
             self.assertEqual(status, 0, game.output())
-            game.wait_for_lines([r"^Recording: 1\.0 s, [0-9.]+ frames/s, about .* left$",
+            # The time left is told once a wall second has gone by, which may come after the first
+            # second of video when the frames come fast.
+            game.wait_for_lines([r"^Recording: 1\.0 s, [0-9.]+ frames/s(, about .* left)?$",
+                                 r"^Recording: [0-9.]+ s, [0-9.]+ frames/s, about .* left$",
                                  exactly('Recorded 600 frames (10 s) to "%s"' % video)], 1)
         self.check_video(video, WIDTH, HEIGHT, 10.0)
 
