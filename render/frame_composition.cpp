@@ -12,6 +12,9 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
+#include <vector>
+
 namespace velkor {
 
 namespace {
@@ -20,15 +23,27 @@ namespace {
 constexpr GLint compositionSamplerLocations[] = {1, 2, 3, 4, 5};
 constexpr GLint viewportSizeLocation = 6;
 
-void drawShadowMaps(CasterMotion motion) {
+void drawShadowMaps(CasterMotion motion, const std::vector<ShadowViewer>& viewers = {}) {
     if (shadowPrograms == nullptr) {
         return;
     }
     for (ShaderProgram* program : *shadowPrograms) {
         if (program->lightManager) {
-            program->lightManager->renderShadowMaps(sceneRoot, program, motion);
+            program->lightManager->renderShadowMaps(sceneRoot, program, motion, viewers);
         }
     }
+}
+
+// The players' views as the scene pass will draw them (each at the scene targets' size).
+std::vector<ShadowViewer> playerViewers() {
+    std::vector<ShadowViewer> viewers;
+    for (int player = 0; player < playerCount && player < maxPlayers; ++player) {
+        if (const scene::Camera* camera = players[player].camera) {
+            viewers.push_back({camera->worldPosition(),
+                               0.5f * static_cast<float>(sceneHeight) * std::abs(camera->getProjection()[1][1])});
+        }
+    }
+    return viewers;
 }
 
 void bindSceneTarget() {
@@ -186,7 +201,7 @@ void renderFrame() {
         return;
     }
     if (renderSettings.shadows) {
-        drawShadowMaps(CasterMotion::AsSeen);
+        drawShadowMaps(CasterMotion::AsSeen, playerViewers());
     }
     for (int player = 0; player < playerCount && player < maxPlayers; ++player) {
         drawViewport(player);

@@ -180,7 +180,8 @@ void LightManager::useCones(GLuint program, ConeMask cones) {
     uploadCones(program, withCones(terms_, cones));
 }
 
-void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion) {
+void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion,
+                                    const std::vector<ShadowViewer>& viewers) {
     const ScopedPass pass(RenderPass::ShadowMaps);
     if (!shadowProgram) {
         shadowProgram = std::make_unique<ShaderProgram>("shaders/shadowMappingFrag.frag",
@@ -191,7 +192,7 @@ void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* pro
     // Only the first directional light's map is ever sampled, so only that one is drawn.
     LightRecord* sun = firstDirectionalLight(lights);
     if (sun != nullptr) {
-        renderShadowMap(*sun, root, program, motion);
+        renderShadowMap(*sun, root, program, motion, viewers);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glCullFace(GL_BACK);
@@ -199,7 +200,7 @@ void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* pro
 }
 
 void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program,
-                                   CasterMotion motion) {
+                                   CasterMotion motion, const std::vector<ShadowViewer>& viewers) {
     glActiveTexture(GL_TEXTURE30);
     prepareShadowTarget(light);
     glViewport(0, 0, shadowMapSize, shadowMapSize);
@@ -214,7 +215,7 @@ void LightManager::renderShadowMap(LightRecord& light, scene::SceneObject* root,
     if (!sunCache_ || sunCache_->map() != light.shadowMap) {
         sunCache_ = std::make_unique<ShadowMapCache>(light.shadowMap, shadowMapSize);
     }
-    sunCache_->render(light.lightSpaceMatrix, root, program, motion);
+    sunCache_->render(light.lightSpaceMatrix, root, program, motion, viewers);
 }
 
 }  // namespace velkor

@@ -6,6 +6,7 @@
 #include "render/gl_handle.h"
 #include "render/light_terms.h"
 #include "render/shadow_cache_plan.h"
+#include "render/shadow_casters.h"
 
 #include <glm/glm.hpp>
 
@@ -48,8 +49,10 @@ public:
     // draws that follow, until the next call or upload.
     void useCones(GLuint program, ConeMask cones);
     // With CasterMotion::AllStill every caster there is now goes into the static depth, so that
-    // the frames after it draw only what moves.
-    void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion = CasterMotion::AsSeen);
+    // the frames after it draw only what moves. Parts that move and look small in every one of
+    // `viewers` may cast from coarser levels of their meshes.
+    void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion = CasterMotion::AsSeen,
+                          const std::vector<ShadowViewer>& viewers = {});
 
     std::vector<LightRecord*> lights;
     gl::Texture lightPositionTexture;
@@ -67,7 +70,8 @@ private:
         std::vector<glm::vec4> texels;
     };
 
-    void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program, CasterMotion motion);
+    void renderShadowMap(LightRecord& light, scene::SceneObject* root, ShaderProgram* program, CasterMotion motion,
+                         const std::vector<ShadowViewer>& viewers);
     void uploadLightTexture(const ShaderProgram& program, const char* sampler, int index, const std::vector<glm::vec4>& texels);
     void uploadLightTerms(const ShaderProgram& program);
     void uploadCones(GLuint program, const LightTerms& terms) const;

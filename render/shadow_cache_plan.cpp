@@ -156,6 +156,11 @@ ShadowPassKind ShadowCachePlan::decide() {
     return holds ? ShadowPassKind::Reuse : ShadowPassKind::DrawAll;
 }
 
+bool ShadowCachePlan::moved(const void* caster) const {
+    const auto tracked = tracked_.find(caster);
+    return tracked != tracked_.end() && tracked->second.stillFrames == 0;
+}
+
 std::vector<CasterPose> ShadowCachePlan::movingPoses() const {
     std::vector<CasterPose> poses;
     for (const auto& [caster, tracked] : tracked_) {

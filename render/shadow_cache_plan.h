@@ -80,6 +80,8 @@ public:
     ShadowPassKind bakeEverything();
 
     bool isBaked(const void* caster) const { return baked_.contains(caster); }
+    // Whether `caster` came into this frame's survey new or in another pose than the frame before.
+    bool moved(const void* caster) const;
     // Poses of this frame's casters that are not in the static map.
     std::vector<CasterPose> movingPoses() const;
     const glm::mat4& lightSpace() const { return light_; }

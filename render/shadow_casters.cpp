@@ -4,4 +4,9 @@ namespace velkor {
 
 ShadowCasterFilter* shadowCasterFilter = nullptr;
 
+const std::vector<ShadowViewer>& shadowViewersFor(const void* caster) {
+    static const std::vector<ShadowViewer> none;
+    return shadowCasterFilter != nullptr ? shadowCasterFilter->viewersFor(caster) : none;
+}
+
 }  // namespace velkor

@@ -4,7 +4,16 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace velkor {
+
+// A view the shadows are seen from this frame: its eye, and how many pixels one unit covers at
+// unit distance in its viewport.
+struct ShadowViewer {
+    glm::vec3 eye{0.0f};
+    float pixelsPerUnit = 0.0f;
+};
 
 class ShadowCasterFilter {
 public:
@@ -16,6 +25,11 @@ public:
     // may cast from the coarsest level of its mesh within it. The same for every caster and
     // every frame of a map, so a caster looks alike drawn again or kept in the map.
     virtual float largestCasterError() const = 0;
+    // The views of this frame for `caster` when it has moved since the last frame: a part small
+    // in every one of them may cast from the level they draw it at. Empty for a caster at rest,
+    // which casts as it will when kept in the map (whatever the views, which may come closer
+    // while it is kept), and when the views are not known.
+    virtual const std::vector<ShadowViewer>& viewersFor(const void* caster) const = 0;
 };
 
 // Installed by a shadow pass for its own duration; null otherwise (every caster draws).
@@ -29,5 +43,8 @@ inline bool drawsShadowCaster(const void* caster, const glm::mat4& worldMatrix, 
 inline float shadowCasterError() {
     return shadowCasterFilter != nullptr ? shadowCasterFilter->largestCasterError() : 0.0f;
 }
+
+// The views `caster`, drawing its depth now, may take its detail from (none outside a pass).
+const std::vector<ShadowViewer>& shadowViewersFor(const void* caster);
 
 }  // namespace velkor

@@ -52,13 +52,22 @@ bool ShadowMapCache::admits(const void* caster, const glm::mat4& worldMatrix, fl
     return true;
 }
 
+// Never for what goes into the static depth: a caster kept there stays while the views come
+// closer. Nor for a caster at rest, so that it looks the same when it is kept some frames later.
+const std::vector<ShadowViewer>& ShadowMapCache::viewersFor(const void* caster) const {
+    static const std::vector<ShadowViewer> none;
+    const bool drawnAgain = admit_ == Admit::Moving || admit_ == Admit::Everyone;
+    return drawnAgain && plan_.moved(caster) ? viewers_ : none;
+}
+
 int ShadowMapCache::savedTileCount() const {
     return static_cast<int>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile& tile) { return tile.saved; }));
 }
 
 void ShadowMapCache::render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
-                            CasterMotion motion) {
+                            CasterMotion motion, const std::vector<ShadowViewer>& viewers) {
     casterError_ = casterErrorInTexels * texelWorldSize(lightSpace, mapSize_);
+    viewers_ = viewers;
     if (root == nullptr) {
         clearDepth(map_);
         differsEverywhere_ = true;

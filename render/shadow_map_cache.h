@@ -30,10 +30,12 @@ public:
     // map's framebuffer, set the viewport to the map and made the depth program current with
     // its matrix.
     // With CasterMotion::AllStill every caster there is now makes the static depth at once.
+    // The casters may take their detail from `viewers` as well (see ShadowCasterFilter).
     void render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
-                CasterMotion motion = CasterMotion::AsSeen);
+                CasterMotion motion = CasterMotion::AsSeen, const std::vector<ShadowViewer>& viewers = {});
 
     bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) override;
+    const std::vector<ShadowViewer>& viewersFor(const void* caster) const override;
     // Two thirds of a texel of the map: the map cannot tell, and the lit pass's shadow offsets
     // are larger.
     float largestCasterError() const override { return casterError_; }
@@ -60,6 +62,7 @@ private:
     TexelRect tileRect(int tile) const;
 
     float casterError_ = 0.0f;
+    std::vector<ShadowViewer> viewers_;
     GLuint map_;
     int mapSize_;
     int tilesPerRow_;

@@ -187,13 +187,33 @@ MeshLevel Object::levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float 
                         largestLevelError);
 }
 
-// The coarsest level whose surface lies within the shadow pass's error of the full mesh (a bound
-// in world units: error x scale x 1 / 1 <= the error); the full mesh outside a shadow pass.
-MeshLevel Object::levelCasting(const MeshBuffers& buffers) const {
+// The level a mesh within the cube (centre, half side) casts its shadow from: the coarsest whose
+// surface lies within the shadow pass's error of the full mesh (a bound in world units: error x
+// scale x 1 / 1 <= the error), or, while the object moves and the mesh looks small in every
+// view, the finest of the levels those views draw it at, where that is coarser. The full mesh
+// outside a shadow pass.
+MeshLevel Object::levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize) const {
     if (buffers.levels.empty()) {
         return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
     }
-    return meshLevelFor(buffers.levels, largestScale(worldMatrix), 1.0f, 1.0f, shadowCasterError());
+    const float scale = largestScale(worldMatrix);
+    const MeshLevel close = meshLevelFor(buffers.levels, scale, 1.0f, 1.0f, shadowCasterError());
+    const std::vector<ShadowViewer>& viewers = shadowViewersFor(this);
+    if (viewers.empty()) {
+        return close;
+    }
+    MeshLevel seen = buffers.levels.back();
+    for (const ShadowViewer& viewer : viewers) {
+        if (!smallerThanPixels(centre, halfSize, viewer.eye, viewer.pixelsPerUnit, coarseLevelsBelowPixels)) {
+            return close;
+        }
+        const float distance = std::max(glm::length(centre - viewer.eye) - halfSize * std::sqrt(3.0f), 0.0f);
+        const MeshLevel level = meshLevelFor(buffers.levels, scale, distance, viewer.pixelsPerUnit, largestLevelError);
+        if (level.indexCount > seen.indexCount) {
+            seen = level;
+        }
+    }
+    return seen.indexCount < close.indexCount ? seen : close;
 }
 
 bool Object::tooSmallToSee(glm::vec3 centre, float halfSize, const Camera& camera) const {
@@ -217,18 +237,21 @@ void Object::drawDepth(ShaderProgram* depthProgram) {
 }
 
 void Object::drawMeshesDepth(InstanceBatches* batches) const {
+    const glm::vec3 centre = worldPosition();
     // The depth program declares its model matrix at location 0.
     if (batches == nullptr) {
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
     }
     for (const ModelMesh& mesh : model_->meshes) {
-        const MeshLevel level = levelCasting(mesh.buffers);
+        const MeshBuffers& buffers = mesh.buffers;
+        const MeshLevel level =
+            levelCasting(buffers, centre, cullingHalfSize(worldMatrix, mesh.geometry.boundingRadius));
         if (batches != nullptr) {
-            batches->add(mesh.buffers.vertexArray.get(), static_cast<GLsizei>(level.indexCount), nullptr, worldMatrix,
-                         0, level.firstIndex);
+            batches->add(buffers.vertexArray.get(), static_cast<GLsizei>(level.indexCount), nullptr, worldMatrix, 0,
+                         level.firstIndex);
             continue;
         }
-        glBindVertexArray(mesh.buffers.vertexArray.get());
+        glBindVertexArray(buffers.vertexArray.get());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(level.indexCount), GL_UNSIGNED_INT,
                        gl::indexOffset(level.firstIndex));
     }

@@ -51,7 +51,7 @@ public:
 private:
     void drawMesh(std::size_t mesh, const MeshLevel& level) const;
     MeshLevel levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, const Camera* camera) const;
-    MeshLevel levelCasting(const MeshBuffers& buffers) const;
+    MeshLevel levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize) const;
     // Every mesh's depth, into `batches` when given.
     void drawMeshesDepth(InstanceBatches* batches) const;
     // Whether a mesh within `halfSize` of `centre` covers less than a pixel in the viewport

@@ -236,4 +236,18 @@ TEST_F(ShadowCachePlanTest, ACasterThatComesToRestJoinsAtTheNextPromotion) {
     EXPECT_TRUE(plan.movingPoses().empty());
 }
 
+// Whether a caster moved since the frame before: new, or in another pose; not once it rests.
+TEST_F(ShadowCachePlanTest, ACasterHasMovedWhenNewOrInAnotherPoseOnly) {
+    const CasterPose parked = at(glm::vec3(-30.0f, 0.0f, 0.0f));
+    frame({{&casters.ground, groundPose}, {&casters.tank, at(glm::vec3(0.0f))}});
+    EXPECT_TRUE(plan.moved(&casters.tank)) << "new";
+    frame({{&casters.ground, groundPose}, {&casters.tank, parked}});
+    EXPECT_TRUE(plan.moved(&casters.tank)) << "driven";
+    EXPECT_FALSE(plan.moved(&casters.ground));
+    frame({{&casters.ground, groundPose}, {&casters.tank, parked}});
+    EXPECT_FALSE(plan.moved(&casters.tank)) << "parked";
+    frame({{&casters.ground, groundPose}});
+    EXPECT_FALSE(plan.moved(&casters.tank)) << "gone";
+}
+
 }  // namespace

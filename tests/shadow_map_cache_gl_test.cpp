@@ -169,32 +169,36 @@ TEST_F(ShadowMapCacheTest, KeepsTheStaticDepthOfTheTilesUnderMovingCastersOnly) 
     EXPECT_LT(cache.savedTileCount(), tilesInMap / 2);
 }
 
-// Notes the error the cache allows it each time it draws its depth.
-class ErrorProbe : public velkor::scene::SceneObject {
+// Notes the error and the views the cache allows it each time it draws its depth.
+class DetailProbe : public velkor::scene::SceneObject {
 public:
     using SceneObject::SceneObject;
     void drawDepth(velkor::ShaderProgram* program) override {
         if (velkor::drawsShadowCaster(this, worldMatrix, 1.0f)) {
             errors.push_back(velkor::shadowCasterError());
+            viewCounts.push_back(velkor::shadowViewersFor(this).size());
         }
         drawChildrenDepth(program);
     }
     std::vector<float> errors;
+    std::vector<std::size_t> viewCounts;
 };
 
 // A caster kept in the map and one drawn again every frame may cast from coarser levels within
-// the same error, under a texel of the map: a caster that comes to rest and is kept looks as it
-// did while it moved (the picture stands still when the game pauses).
-TEST_F(ShadowMapCacheTest, EveryCasterMayCastWithinTheSameErrorUnderATexel) {
-    auto* resting = new ErrorProbe(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 1.0f, 5.0f)));
-    auto* driving = new ErrorProbe(glm::mat4(1.0f));
+// the same error, under a texel of the map; only one that moved since the last frame may also
+// take its detail from the views: what the map keeps stays while the views come closer, and a
+// caster at rest must look as it will when kept (the picture stands still when the game pauses).
+TEST_F(ShadowMapCacheTest, CastersMayCastCoarserWithinATexelAndByTheViewsOnlyWhileMoving) {
+    auto* resting = new DetailProbe(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 1.0f, 5.0f)));
+    auto* driving = new DetailProbe(glm::mat4(1.0f));
     scene.root->addChild(resting);
     scene.root->addChild(driving);
+    const std::vector<velkor::ShadowViewer> viewers = {{glm::vec3(0.0f, 5.0f, 30.0f), 400.0f}};
     for (int frame = 0; frame < ShadowCachePlan::stillFramesToBake + 4; ++frame) {
         place(driving, glm::vec3(0.5f * static_cast<float>(frame), 1.0f, 0.0f));
         scene.root->update(0.0f);
         beginPass(cached);
-        cache.render(lightSpace, scene.root.get(), scene.program.get());
+        cache.render(lightSpace, scene.root.get(), scene.program.get(), velkor::CasterMotion::AsSeen, viewers);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ASSERT_FALSE(resting->errors.empty());
@@ -207,8 +211,18 @@ TEST_F(ShadowMapCacheTest, EveryCasterMayCastWithinTheSameErrorUnderATexel) {
             EXPECT_EQ(each, error);
         }
     }
+    // The resting probe was drawn into the kept map (after a first frame that drew everything).
+    EXPECT_EQ(resting->viewCounts.back(), 0u);
+    EXPECT_EQ(driving->viewCounts.back(), 1u);
+    // The driving probe stops: from the next frame on it casts as the resting one.
+    scene.root->update(0.0f);
+    beginPass(cached);
+    cache.render(lightSpace, scene.root.get(), scene.program.get(), velkor::CasterMotion::AsSeen, viewers);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(driving->viewCounts.back(), 0u);
     // Outside a shadow pass every caster is whole.
     EXPECT_EQ(velkor::shadowCasterError(), 0.0f);
+    EXPECT_TRUE(velkor::shadowViewersFor(driving).empty());
 }
 
 TEST_F(ShadowMapCacheTest, AnEmptyTreeLeavesACleanMap) {
