@@ -12,7 +12,6 @@
 
 #include <GL/glew.h>
 
-#include <cmath>
 #include <vector>
 
 namespace velkor {
@@ -39,8 +38,7 @@ std::vector<ShadowViewer> playerViewers() {
     std::vector<ShadowViewer> viewers;
     for (int player = 0; player < playerCount && player < maxPlayers; ++player) {
         if (const scene::Camera* camera = players[player].camera) {
-            viewers.push_back({camera->worldPosition(),
-                               0.5f * static_cast<float>(sceneHeight) * std::abs(camera->getProjection()[1][1])});
+            viewers.push_back({camera->worldPosition(), scene::pixelsPerUnit(*camera, sceneHeight)});
         }
     }
     return viewers;

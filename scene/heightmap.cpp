@@ -222,12 +222,10 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) const {
         drawRanges(fullDetail_);
         return;
     }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
     TerrainView view;
     view.clipFromTerrain = camera->getProjection() * camera->getView() * worldMatrix;
     view.eye = glm::vec3(glm::inverse(worldMatrix) * glm::vec4(camera->worldPosition(), 1.0f));
-    view.pixelsPerUnit = 0.5f * static_cast<float>(viewport[3]) * std::abs(camera->getProjection()[1][1]);
+    view.pixelsPerUnit = viewportPixelsPerUnit(*camera);
     const std::vector<IndexRange> ranges = visibleRanges(lod_, view, LodSettings{});
     if (!program->lightManager) {
         drawRanges(ranges);

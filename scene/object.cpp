@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 
 namespace velkor::scene {
 
@@ -30,6 +31,23 @@ constexpr float largestLevelError = 1.0f;
 // Only parts narrower than this on screen are drawn coarser: on a larger one the coarse faces'
 // light would show, however close they lie to the full surface.
 constexpr float coarseLevelsBelowPixels = 10.0f;
+
+MeshLevel fullLevel(const MeshBuffers& buffers) {
+    return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
+}
+
+// The coarsest level of a mesh within the cube (centre, half side) whose error stays within a
+// pixel at the cube's nearest point seen from `view`, when the mesh looks smaller there than
+// `coarseLevelsBelowPixels`; nothing when it does not (or the view's scale is not known).
+std::optional<MeshLevel> smallPartLevel(const MeshBuffers& buffers, float scale, glm::vec3 centre, float halfSize,
+                                        const ShadowViewer& view) {
+    if (buffers.levels.empty() ||
+        !smallerThanPixels(centre, halfSize, view.eye, view.pixelsPerUnit, coarseLevelsBelowPixels)) {
+        return std::nullopt;
+    }
+    const float distance = std::max(glm::length(centre - view.eye) - halfSize * std::sqrt(3.0f), 0.0f);
+    return meshLevelFor(buffers.levels, scale, distance, view.pixelsPerUnit, largestLevelError);
+}
 
 }  // namespace
 
@@ -174,43 +192,37 @@ ConeMask Object::conesReaching(glm::vec3 centre, float halfSize) const {
 // mesh's cube (centre, half side) from the camera, for a part small on screen; the full mesh
 // for larger parts, and without a camera or culling.
 MeshLevel Object::levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, const Camera* camera) const {
-    if (buffers.levels.empty()) {
-        return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
-    }
     const float pixelsPerUnit = currentInstanceBatches != nullptr ? currentInstanceBatches->pixelsPerUnit : 0.0f;
-    const bool known =
-        camera != nullptr && renderSettings.frustumCulling && pixelsPerUnit > 0.0f &&
-        smallerThanPixels(centre, halfSize, camera->worldPosition(), pixelsPerUnit, coarseLevelsBelowPixels);
-    const float distance =
-        known ? std::max(glm::length(centre - camera->worldPosition()) - halfSize * std::sqrt(3.0f), 0.0f) : 0.0f;
-    return meshLevelFor(buffers.levels, largestScale(worldMatrix), distance, known ? pixelsPerUnit : 0.0f,
-                        largestLevelError);
+    if (camera == nullptr || !renderSettings.frustumCulling) {
+        return fullLevel(buffers);
+    }
+    return smallPartLevel(buffers, largestScale(worldMatrix), centre, halfSize,
+                          ShadowViewer{camera->worldPosition(), pixelsPerUnit})
+        .value_or(fullLevel(buffers));
 }
 
 // The level a mesh within the cube (centre, half side) casts its shadow from: the coarsest whose
-// surface lies within the shadow pass's error of the full mesh (a bound in world units: error x
-// scale x 1 / 1 <= the error), or, while the object moves and the mesh looks small in every
-// view, the finest of the levels those views draw it at, where that is coarser. The full mesh
-// outside a shadow pass.
-MeshLevel Object::levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize) const {
+// surface lies within `error` of the full mesh (a bound in world units: error x scale x 1 / 1 <=
+// the error), or, when the mesh looks small in every one of `viewers`, the finest of the levels
+// those views draw it at, where that is coarser.
+MeshLevel Object::levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, float error,
+                               const std::vector<ShadowViewer>& viewers) const {
     if (buffers.levels.empty()) {
-        return MeshLevel{0, static_cast<std::uint32_t>(buffers.indexCount), 0.0f};
+        return fullLevel(buffers);
     }
     const float scale = largestScale(worldMatrix);
-    const MeshLevel close = meshLevelFor(buffers.levels, scale, 1.0f, 1.0f, shadowCasterError());
-    const std::vector<ShadowViewer>& viewers = shadowViewersFor(this);
+    const MeshLevel close = meshLevelFor(buffers.levels, scale, 1.0f, 1.0f, error);
     if (viewers.empty()) {
         return close;
     }
     MeshLevel seen = buffers.levels.back();
     for (const ShadowViewer& viewer : viewers) {
-        if (!smallerThanPixels(centre, halfSize, viewer.eye, viewer.pixelsPerUnit, coarseLevelsBelowPixels)) {
+        const std::optional<MeshLevel> level = smallPartLevel(buffers, scale, centre, halfSize, viewer);
+        if (!level) {
             return close;
         }
-        const float distance = std::max(glm::length(centre - viewer.eye) - halfSize * std::sqrt(3.0f), 0.0f);
-        const MeshLevel level = meshLevelFor(buffers.levels, scale, distance, viewer.pixelsPerUnit, largestLevelError);
-        if (level.indexCount > seen.indexCount) {
-            seen = level;
+        if (level->indexCount > seen.indexCount) {
+            seen = *level;
         }
     }
     return seen.indexCount < close.indexCount ? seen : close;
@@ -238,6 +250,8 @@ void Object::drawDepth(ShaderProgram* depthProgram) {
 
 void Object::drawMeshesDepth(InstanceBatches* batches) const {
     const glm::vec3 centre = worldPosition();
+    const float error = shadowCasterError();
+    const std::vector<ShadowViewer>& viewers = shadowViewersFor(this);
     // The depth program declares its model matrix at location 0.
     if (batches == nullptr) {
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));
@@ -245,7 +259,7 @@ void Object::drawMeshesDepth(InstanceBatches* batches) const {
     for (const ModelMesh& mesh : model_->meshes) {
         const MeshBuffers& buffers = mesh.buffers;
         const MeshLevel level =
-            levelCasting(buffers, centre, cullingHalfSize(worldMatrix, mesh.geometry.boundingRadius));
+            levelCasting(buffers, centre, cullingHalfSize(worldMatrix, mesh.geometry.boundingRadius), error, viewers);
         if (batches != nullptr) {
             batches->add(buffers.vertexArray.get(), static_cast<GLsizei>(level.indexCount), nullptr, worldMatrix, 0,
                          level.firstIndex);

@@ -4,6 +4,7 @@
 // their GL data are stored (and shared between objects of the same file) is this class's own.
 
 #include "render/cone_selection.h"
+#include "render/shadow_casters.h"
 #include "scene/material.h"
 #include "scene/mesh.h"
 #include "scene/scene_object.h"
@@ -51,7 +52,8 @@ public:
 private:
     void drawMesh(std::size_t mesh, const MeshLevel& level) const;
     MeshLevel levelSeen(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, const Camera* camera) const;
-    MeshLevel levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize) const;
+    MeshLevel levelCasting(const MeshBuffers& buffers, glm::vec3 centre, float halfSize, float error,
+                           const std::vector<ShadowViewer>& viewers) const;
     // Every mesh's depth, into `batches` when given.
     void drawMeshesDepth(InstanceBatches* batches) const;
     // Whether a mesh within `halfSize` of `centre` covers less than a pixel in the viewport

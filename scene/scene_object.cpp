@@ -95,10 +95,14 @@ RootObject::RootObject(std::vector<ShaderProgram*> depthPrograms)
 
 RootObject::~RootObject() = default;
 
+float pixelsPerUnit(const Camera& camera, int viewportHeight) {
+    return 0.5f * static_cast<float>(viewportHeight) * std::abs(camera.getProjection()[1][1]);
+}
+
 float viewportPixelsPerUnit(const Camera& camera) {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    return 0.5f * static_cast<float>(viewport[3]) * std::abs(camera.getProjection()[1][1]);
+    return pixelsPerUnit(camera, viewport[3]);
 }
 
 namespace {

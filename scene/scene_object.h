@@ -75,8 +75,10 @@ private:
     std::unique_ptr<InstanceStorage> instances_;
 };
 
-// How many pixels one unit covers at unit distance in the current viewport under `camera`'s
-// projection.
+// How many pixels one unit covers at unit distance in a viewport `viewportHeight` pixels high
+// under `camera`'s projection.
+float pixelsPerUnit(const Camera& camera, int viewportHeight);
+// The same in the current viewport.
 float viewportPixelsPerUnit(const Camera& camera);
 
 }  // namespace velkor::scene
