@@ -148,6 +148,7 @@ void LightManager::uploadLightTexture(const ShaderProgram& program, const char* 
 // The lights as the lit shader reads them (see light_terms.h).
 void LightManager::uploadLightTerms(const ShaderProgram& program) {
     terms_ = lightTerms(lights);
+    conesProgram_ = program.id();
     conesInUse_ = allCones(terms_);
     glUniform3fv(program.uniform("ambientLight"), 1, glm::value_ptr(terms_.ambient));
     glUniform1i(program.uniform("directionalCount"), terms_.directionalCount);
@@ -173,9 +174,10 @@ ConeMask LightManager::conesReaching(glm::vec3 centre, float radius) const {
 }
 
 void LightManager::useCones(GLuint program, ConeMask cones) {
-    if (cones == conesInUse_) {
+    if (program == conesProgram_ && cones == conesInUse_) {
         return;
     }
+    conesProgram_ = program;
     conesInUse_ = cones;
     uploadCones(program, withCones(terms_, cones));
 }

@@ -78,8 +78,10 @@ private:
 
     // Position, colour and direction textures, in that order.
     std::array<LightTextureContents, 3> lightTextureContents_;
-    // The terms of the last upload, and which of their cones the program holds now.
+    // The terms of the last upload, and which of their cones the program that last got cones
+    // holds now.
     LightTerms terms_;
+    GLuint conesProgram_ = 0;
     ConeMask conesInUse_ = 0;
 
     // Keeps the depth of what stands still for the map that is drawn (the first directional

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace velkor {
@@ -36,6 +37,20 @@ std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, PFNGLGETSH
     return std::string(log.data(), strnlen(log.data(), log.size()));
 }
 
+// The source with `defines` after its version line (which must come first), or before it all
+// when it has none.
+std::string withDefines(const std::string& source, const std::string& defines) {
+    if (defines.empty()) {
+        return source;
+    }
+    const std::size_t version = source.find("#version");
+    const std::size_t lineEnd = version == std::string::npos ? std::string::npos : source.find('\n', version);
+    if (lineEnd == std::string::npos) {
+        return defines + "\n" + source;
+    }
+    return source.substr(0, lineEnd + 1) + defines + "\n" + source.substr(lineEnd + 1);
+}
+
 void deleteShader(GLuint& shader) {
     if (shader != 0) {
         glDeleteShader(shader);
@@ -46,13 +61,15 @@ void deleteShader(GLuint& shader) {
 }  // namespace
 
 ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath,
-                             const std::string& geometryPath, const char* const* varyings, int varyingCount)
+                             const std::string& geometryPath, const char* const* varyings, int varyingCount,
+                             std::string defines)
     : lightManager(std::make_unique<LightManager>()),
       hasVertexShader(true),
       hasGeometryShader(!geometryPath.empty()),
       hasFragmentShader(!fragmentPath.empty()),
       feedbackVaryings(varyings),
-      feedbackVaryingCount(varyingCount) {
+      feedbackVaryingCount(varyingCount),
+      defines_(std::move(defines)) {
     program_ = gl::Program(glCreateProgram());
     if (!program_) {
         fatalExit(FatalStream::Error, "ERROR: Could not create Shader-Program.");
@@ -73,6 +90,9 @@ ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string&
 
 ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath)
     : ShaderProgram(fragmentPath, vertexPath, std::string(), nullptr, -1) {}
+
+ShaderProgram::ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath, std::string defines)
+    : ShaderProgram(fragmentPath, vertexPath, std::string(), nullptr, -1, std::move(defines)) {}
 
 ShaderProgram::ShaderProgram(const std::string& computePath) : hasComputeShader(true) {
     program_ = gl::Program(glCreateProgram());
@@ -103,6 +123,7 @@ GLuint ShaderProgram::compileShader(const std::string& path, GLenum stage) {
     if (shader == 0) {
         fatalExit(FatalStream::Error, "ERROR: Could not create Shader: " + path);
     }
+    source = withDefines(source, defines_);
     const GLchar* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);

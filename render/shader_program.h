@@ -19,10 +19,12 @@ inline GLint uniformLocation(GLuint program, const char* name) { return glGetUni
 class ShaderProgram {
 public:
     // Graphics program: an empty fragment or geometry path leaves that stage out.
-    ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath,
-                  const std::string& geometryPath, const char* const* feedbackVaryings,
-                  int feedbackVaryingCount);
+    ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath, const std::string& geometryPath,
+                  const char* const* feedbackVaryings, int feedbackVaryingCount, std::string defines = {});
     ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath);
+    // Graphics program whose sources get `defines` (lines of "#define NAME") after their version
+    // line: another build of the same shaders.
+    ShaderProgram(const std::string& fragmentPath, const std::string& vertexPath, std::string defines);
     // Compute program.
     explicit ShaderProgram(const std::string& computePath);
     ~ShaderProgram();
@@ -53,6 +55,7 @@ public:
 
 private:
     gl::Program program_;
+    std::string defines_;
     // The files compiled into this program, in stage order, for the message of a failed link.
     std::string files_;
 };

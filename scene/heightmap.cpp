@@ -9,6 +9,8 @@
 #include "scene/camera.h"
 #include "scene/image_file.h"
 #include "scene/material_pictures.h"
+#include "scene/pixel_plane.h"
+#include "scene/relief_map.h"
 #include "scene/texture_filters.h"
 #include "scene/texture_loading.h"
 #include "scene/view_culling.h"
@@ -33,8 +35,6 @@ constexpr int levelCount = 5;
 // Texture units of the lit program's samplers, as the terrain binds them.
 constexpr GLint diffuseUnit = 0;
 constexpr GLint normalUnit = 1;
-constexpr GLint bumpUnit = 2;
-constexpr GLint bloomUnit = 3;
 // The lit program reads the full grid's heights and normals from these units.
 constexpr GLint heightUnit = 8;
 constexpr GLint gridNormalUnit = 9;
@@ -93,6 +93,34 @@ void setSampler(const ShaderProgram& program, const char* name, GLint unit) {
     glUniform1i(program.uniform(name), unit);
 }
 
+// The plane of a picture's channels; empty when it cannot be read (quietly when it is missing).
+PixelPlane readPlane(const std::string& path, PlaneChannels channels) {
+    ImageFile image = readImageOrWarn(path, IfMissing::Quiet);
+    image.convertTo24Bits();
+    if (!image.valid()) {
+        return {};
+    }
+    return planeOf(image.bits(), image.width(), image.height(), image.pitch(), channels);
+}
+
+// The uniforms the game sets on the lit program for a view (its camera and the effect
+// switches), copied to another build of it.
+void copyViewSettings(GLuint from, GLuint to) {
+    for (const char* name : {"doShadowing", "doNormalMapping", "depthOfField"}) {
+        GLint value = 0;
+        glGetUniformiv(from, uniformLocation(from, name), &value);
+        glProgramUniform1i(to, uniformLocation(to, name), value);
+    }
+    glm::vec3 position(0.0f);
+    glGetUniformfv(from, uniformLocation(from, "cameraPosition"), glm::value_ptr(position));
+    glProgramUniform3fv(to, uniformLocation(to, "cameraPosition"), 1, glm::value_ptr(position));
+    for (const char* name : {"view_proj", "view"}) {
+        glm::mat4 matrix(1.0f);
+        glGetUniformfv(from, uniformLocation(from, name), glm::value_ptr(matrix));
+        glProgramUniformMatrix4fv(to, uniformLocation(to, name), 1, GL_FALSE, glm::value_ptr(matrix));
+    }
+}
+
 }  // namespace
 
 HeightSamples loadHeightSamplesOrExit(const std::string& path) {
@@ -126,6 +154,12 @@ Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const st
 Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const HeightSamples& heights,
                      const TerrainSize& size, btDiscreteDynamicsWorld* physicsWorld)
     : SceneObject(placement), program(shader), world(physicsWorld) {
+    if (program != nullptr) {
+        groundProgram_ =
+            std::make_unique<ShaderProgram>("shaders/fragment.frag", "shaders/vertex.vert", "#define GROUND");
+        // It draws with the lit program's lights.
+        groundProgram_->lightManager.reset();
+    }
     loadTextures();
     const TerrainGrid grid = buildTerrainGrid(heights, size);
     // The body reads its place from this terrain (its motion state) once, here.
@@ -139,12 +173,15 @@ Heightmap::~Heightmap() = default;
 void Heightmap::loadTextures() {
     const std::vector<std::string> files = groundImageFiles();  // colour, normal map, bump map
     diffuseTexture_ = loadTextureOrGrey(files[0], GL_SRGB);
-    normalTexture_ = loadTexture(files[1], GL_RGB, GL_BGR, IfMissing::Quiet);
     // Only the red channel of a bump image is read.
-    bumpTexture_ = loadTexture(files[2], GL_R8, GL_BGR, IfMissing::Quiet);
+    const std::vector<PixelPlane> relief =
+        reliefLevels(readPlane(files[1], PlaneChannels::RedGreenBlue), readPlane(files[2], PlaneChannels::Red));
+    if (!relief.empty()) {
+        reliefTexture_ = uploadMipLevels(relief, GL_RGB, GL_RGB);
+    }
     material.diffuseTexture = diffuseTexture_.get();
-    material.normalTexture = normalTexture_.get();
-    material.bumpTexture = bumpTexture_.get();
+    material.normalTexture = reliefTexture_.get();
+    material.bumpTexture = 0;
     material.shininess = 0.0f;
     material.specularColor = glm::vec3(1.0f);
     applyTextureFilters();
@@ -213,11 +250,11 @@ void Heightmap::drawRanges(const std::vector<IndexRange>& ranges) const {
     glBindVertexArray(0);
 }
 
-void Heightmap::drawVisibleBlocks(const Camera* camera) const {
+void Heightmap::drawVisibleBlocks(const ShaderProgram& ground, const Camera* camera) const {
     if (camera == nullptr || !renderSettings.frustumCulling) {
         // Every light, whatever the draws before handed the program.
         if (program->lightManager) {
-            program->lightManager->useCones(program->id(), program->lightManager->everyCone());
+            program->lightManager->useCones(ground.id(), program->lightManager->everyCone());
         }
         drawRanges(fullDetail_);
         return;
@@ -233,7 +270,7 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) const {
     }
     LightManager& lights = *program->lightManager;
     for (const auto& [cones, group] : groupedByCones(ranges, blockCones(lights, ranges))) {
-        lights.useCones(program->id(), cones);
+        lights.useCones(ground.id(), cones);
         drawRanges(group);
     }
 }
@@ -251,33 +288,35 @@ std::vector<ConeMask> Heightmap::blockCones(const LightManager& lights, const st
     return masks;
 }
 
+ShaderProgram& Heightmap::prepareGroundProgram() {
+    ShaderProgram& ground = *groundProgram_;
+    glUseProgram(ground.id());
+    copyViewSettings(program->id(), ground.id());
+    if (program->lightManager) {
+        program->lightManager->uploadLights(ground);
+    }
+    glUniformMatrix4fv(ground.uniform("model"), 1, GL_FALSE, glm::value_ptr(worldMatrix));
+    glUniform1i(ground.uniform("instanced"), 0);
+    setSampler(ground, "tex", diffuseUnit);
+    setSampler(ground, "normalMap", normalUnit);
+    bindTexture(diffuseUnit, material.diffuseTexture);
+    bindTexture(normalUnit, material.normalTexture);
+    bindTexture(heightUnit, heightTexture_.get());
+    bindTexture(gridNormalUnit, gridNormalTexture_.get());
+    glActiveTexture(GL_TEXTURE0);
+    // Coarse blocks look up the sun's shadow at the full grid's height (see the lit shader).
+    const glm::mat4 gridFromWorld = gridFromLocal_ * glm::inverse(worldMatrix);
+    glUniformMatrix4fv(ground.uniform("gridFromWorld"), 1, GL_FALSE, glm::value_ptr(gridFromWorld));
+    glUniform3fv(ground.uniform("groundUp"), 1, glm::value_ptr(glm::vec3(worldMatrix[1])));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(worldMatrix)));
+    glUniformMatrix3fv(ground.uniform("groundNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    return ground;
+}
+
 void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
-    if (drawProgram == program) {
-        glUniformMatrix4fv(program->uniform("model"), 1, GL_FALSE, glm::value_ptr(worldMatrix));
-        glUniform1f(program->uniform("materialShininess"), material.shininess);
-        glUniform3fv(program->uniform("materialSpecularColor"), 1, glm::value_ptr(material.specularColor));
-        setSampler(*program, "tex", diffuseUnit);
-        setSampler(*program, "normalMap", normalUnit);
-        setSampler(*program, "bumpMap", bumpUnit);
-        // The terrain has no glow: its glow sampler gets a unit of its own with no texture, so
-        // it reads neither the bump map nor whatever the last model left bound.
-        setSampler(*program, "bloomMap", bloomUnit);
-        bindTexture(diffuseUnit, material.diffuseTexture);
-        bindTexture(normalUnit, material.normalTexture);
-        bindTexture(bumpUnit, material.bumpTexture);
-        bindTexture(bloomUnit, 0);
-        bindTexture(heightUnit, heightTexture_.get());
-        bindTexture(gridNormalUnit, gridNormalTexture_.get());
-        glActiveTexture(GL_TEXTURE0);
-        // Coarse blocks look up the sun's shadow at the full grid's height (see the lit shader).
-        const glm::mat4 gridFromWorld = gridFromLocal_ * glm::inverse(worldMatrix);
-        glUniformMatrix4fv(program->uniform("gridFromWorld"), 1, GL_FALSE, glm::value_ptr(gridFromWorld));
-        glUniform3fv(program->uniform("groundUp"), 1, glm::value_ptr(glm::vec3(worldMatrix[1])));
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(worldMatrix)));
-        glUniformMatrix3fv(program->uniform("groundNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform1i(program->uniform("onGround"), 1);
-        drawVisibleBlocks(camera);
-        glUniform1i(program->uniform("onGround"), 0);
+    if (drawProgram == program && groundProgram_) {
+        drawVisibleBlocks(prepareGroundProgram(), camera);
+        glUseProgram(program->id());
     }
     drawChildren(drawProgram, camera);
 }

@@ -45,6 +45,8 @@ public:
     void setWorldTransform(const btTransform& in) override;
 
     GLsizei indexCount() const { return indexCount_; }
+    // The build of the lit program the ground is drawn by; none without a lit program.
+    const ShaderProgram* groundProgram() const { return groundProgram_.get(); }
     btRigidBody* body() const { return collision_->body(); }
 
     ShaderProgram* program;
@@ -57,10 +59,13 @@ private:
     // The full grid's heights and normals as textures, and where a point of the ground lies in
     // the grid.
     void uploadGridTextures(const TerrainGrid& grid, int width, int height, const TerrainSize& size);
+    // The ground's build of the lit program, set as `program` is (camera, switches, lights) and
+    // made current; the material and grid uniforms set.
+    ShaderProgram& prepareGroundProgram();
     void drawRanges(const std::vector<IndexRange>& ranges) const;
     // The blocks of the ground the camera can see, each at the detail its distance needs (all of
     // them at full detail without a camera or culling).
-    void drawVisibleBlocks(const Camera* camera) const;
+    void drawVisibleBlocks(const ShaderProgram& ground, const Camera* camera) const;
     // The cone lights that can reach the block of each run.
     std::vector<ConeMask> blockCones(const LightManager& lights, const std::vector<IndexRange>& ranges) const;
 
@@ -71,9 +76,11 @@ private:
     // The blocks and their levels (the index list itself lives in the element buffer).
     TerrainLod lod_;
     std::vector<IndexRange> fullDetail_;
+    // Drawn by its own build of the lit program (see the lit shader); none without `program`.
+    std::unique_ptr<ShaderProgram> groundProgram_;
     gl::Texture diffuseTexture_;
-    gl::Texture normalTexture_;
-    gl::Texture bumpTexture_;
+    // The normal map with the bump map's detail added (see relief_map.h).
+    gl::Texture reliefTexture_;
     gl::Texture heightTexture_;
     gl::Texture gridNormalTexture_;
     // The ground's own coordinates to (column, height, row) in its grid.

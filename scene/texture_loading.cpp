@@ -53,33 +53,30 @@ GLsizei mipLevelCount(unsigned width, unsigned height) {
     return levels;
 }
 
-// Fixed storage (which texture views need) with every mip level. GL's own mip-map generation
-// takes the software rasteriser 100 ms and more for a 1024 x 1024 picture, so the levels are
-// made on the processor, exactly as GL makes them; only sRGB colour pictures (the ground's), which
-// the processor cannot match exactly, keep GL's levels.
-gl::Texture uploadWithMipmaps(const ImageFile& image, GLenum internalFormat, GLenum sourceFormat) {
+// Fixed storage (which texture views need) for every mip level of a picture this size.
+gl::Texture mipmappedStorage(unsigned width, unsigned height, GLenum internalFormat) {
     GLuint name = 0;
     glCreateTextures(GL_TEXTURE_2D, 1, &name);
     gl::Texture texture(name);
-    glTextureStorage2D(name, mipLevelCount(image.width(), image.height()), sizedFormat(internalFormat),
-                       static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()));
-    if (internalFormat == GL_SRGB) {
-        // The image's own rows (FreeImage pads them to four bytes), without a copy.
-        glTextureSubImage2D(name, 0, 0, 0, static_cast<GLsizei>(image.width()), static_cast<GLsizei>(image.height()),
-                            sourceFormat, GL_UNSIGNED_BYTE, image.bits());
-        glGenerateTextureMipmap(name);
-        return texture;
+    glTextureStorage2D(name, mipLevelCount(width, height), sizedFormat(internalFormat), static_cast<GLsizei>(width),
+                       static_cast<GLsizei>(height));
+    return texture;
+}
+
+// GL's own mip-map generation takes the software rasteriser 100 ms and more for a 1024 x 1024
+// picture, so the levels are made on the processor, exactly as GL makes them; only sRGB colour
+// pictures (the ground's), which the processor cannot match exactly, keep GL's levels.
+gl::Texture uploadWithMipmaps(const ImageFile& image, GLenum internalFormat, GLenum sourceFormat) {
+    if (internalFormat != GL_SRGB) {
+        return uploadPlaneWithMipmaps(
+            withoutPadding(image.bits(), image.width(), image.height(), image.pitch(), image.bitsPerPixel() / 8),
+            internalFormat, sourceFormat);
     }
-    const std::vector<PixelPlane> levels = mipChain(
-        withoutPadding(image.bits(), image.width(), image.height(), image.pitch(), image.bitsPerPixel() / 8),
-        ByteEncoding::Linear);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        glTextureSubImage2D(name, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(levels[level].width),
-                            static_cast<GLsizei>(levels[level].height), sourceFormat, GL_UNSIGNED_BYTE,
-                            levels[level].bytes.data());
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::Texture texture = mipmappedStorage(image.width(), image.height(), internalFormat);
+    // The image's own rows (FreeImage pads them to four bytes), without a copy.
+    glTextureSubImage2D(texture.get(), 0, 0, 0, static_cast<GLsizei>(image.width()),
+                        static_cast<GLsizei>(image.height()), sourceFormat, GL_UNSIGNED_BYTE, image.bits());
+    glGenerateTextureMipmap(texture.get());
     return texture;
 }
 
@@ -99,6 +96,22 @@ gl::Texture uploadCompressed(GLenum format, const std::vector<CompressedLevel>& 
 }
 
 }  // namespace
+
+gl::Texture uploadPlaneWithMipmaps(PixelPlane plane, GLenum internalFormat, GLenum sourceFormat) {
+    return uploadMipLevels(mipChain(std::move(plane), ByteEncoding::Linear), internalFormat, sourceFormat);
+}
+
+gl::Texture uploadMipLevels(const std::vector<PixelPlane>& levels, GLenum internalFormat, GLenum sourceFormat) {
+    gl::Texture texture = mipmappedStorage(levels.at(0).width, levels.at(0).height, internalFormat);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        glTextureSubImage2D(texture.get(), static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(levels[level].width),
+                            static_cast<GLsizei>(levels[level].height), sourceFormat, GL_UNSIGNED_BYTE,
+                            levels[level].bytes.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return texture;
+}
 
 gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat, IfMissing ifMissing) {
     const ImageFile image = readForUpload(path, sourceFormat, ifMissing);

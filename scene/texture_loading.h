@@ -3,6 +3,7 @@
 
 #include "render/gl_handle.h"
 #include "scene/image_file.h"
+#include "scene/pixel_plane.h"
 #include "scene/texture_compression.h"
 
 #include <memory>
@@ -19,6 +20,12 @@ namespace velkor::scene {
 // for a missing file when `ifMissing` is Quiet).
 gl::Texture loadTexture(const std::string& path, GLenum internalFormat, GLenum sourceFormat = GL_BGR,
                         IfMissing ifMissing = IfMissing::Warn);
+
+// A plane of bytes (one to four channels, as `sourceFormat` says) uploaded as `internalFormat`
+// (not an sRGB one) with mip-maps made on the processor.
+gl::Texture uploadPlaneWithMipmaps(PixelPlane plane, GLenum internalFormat, GLenum sourceFormat);
+// As above, with the mip levels at hand (each half the size of the one before, down to 1 x 1).
+gl::Texture uploadMipLevels(const std::vector<PixelPlane>& levels, GLenum internalFormat, GLenum sourceFormat);
 
 // The compressed format a texture kept for this use is stored in.
 GLenum compressedFormat(ImageUse use);

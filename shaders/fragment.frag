@@ -7,6 +7,10 @@
 //   1 view-space normal * 0.5 + 0.5;
 //   2 r drawn (1, or 0.75 when depth of field is switched off), g and b the linear view
 //     depth / 500 in two 8-bit parts.
+// The ground is drawn by a build of its own with GROUND defined: its normal map holds the bump
+// detail already (one texel where the others read four), it has no glow and no highlight, and
+// it reads the full grid's normals and heights (below). A software rasteriser runs the code
+// behind every branch, so what only one kind of surface needs is left out of the other's build.
 
 in VertexData {
     vec3 worldPosition;
@@ -25,12 +29,16 @@ layout(location = 2) out vec3 auxOut;
 // sampler type a unit of its own until then.
 layout(binding = 0) uniform sampler2D tex;
 layout(binding = 1) uniform sampler2D normalMap;
+#ifndef GROUND
 layout(binding = 2) uniform sampler2D bloomMap;
 layout(binding = 3) uniform sampler2D bumpMap;
+#endif
 layout(binding = 7) uniform sampler2DShadow shadowMap;
-// The ground's heights and normals, one texel per grid sample, read while the ground is drawn.
+#ifdef GROUND
+// The ground's heights and normals, one texel per grid sample.
 layout(binding = 8) uniform sampler2D groundHeights;
 layout(binding = 9) uniform sampler2D groundNormals;
+#endif
 
 uniform float materialShininess;
 uniform vec3 materialSpecularColor;
@@ -49,38 +57,44 @@ uniform vec4 coneAxes[16];           // xyz unit axis, w cosine of the outer con
 uniform int doShadowing;
 uniform int doNormalMapping;
 uniform int depthOfField;
-// The ground's distant blocks are drawn from coarser grids. While the ground is drawn, each point
-// takes the full grid's normal there, so a block is lit alike at every level, and looks itself up
-// in the shadow map (which holds the full grid) at the full grid's height, so a coarse surface
-// lying lower never shades itself.
-uniform int onGround;
+#ifdef GROUND
+// The ground's distant blocks are drawn from coarser grids. Each point takes the full grid's
+// normal there, so a block is lit alike at every level, and looks itself up in the shadow map
+// (which holds the full grid) at the full grid's height, so a coarse surface lying lower never
+// shades itself.
 uniform mat4 gridFromWorld;  // world position to (column, height, row) in the ground's grid
 uniform vec3 groundUp;       // the ground's height axis in world space
 uniform mat3 groundNormalMatrix;
 uniform mat4 depthVP;
+#endif
 
 const float depthRange = 500.0;
 // Height difference per texel of the bump map, as a slope in tangent space. The normal maps
-// already carry the large shapes of the same heights; this adds the fine grain on top.
+// already carry the large shapes of the same heights; this adds the fine grain on top. The
+// ground's relief picture is made with the same strength.
 const float bumpStrength = 1.5;
 // Shadow-map depth bias: a constant part and one that grows with the slope towards the sun.
 const float shadowBias = 0.0004;
 const float shadowSlopeBias = 0.0004;
 
+#ifdef GROUND
 // Where this point lies in the ground's grid: x the column, y the height, z the row.
 vec3 groundGridPoint() {
     return (gridFromWorld * vec4(fragmentIn.worldPosition, 1.0)).xyz;
 }
+#endif
 
 vec3 geometricNormal() {
+#ifdef GROUND
+    vec2 size = vec2(textureSize(groundNormals, 0));
+    vec3 n = groundNormalMatrix * texture(groundNormals, (groundGridPoint().xz + 0.5) / size).xyz;
+#else
     vec3 n = fragmentIn.normal;
-    if (onGround != 0) {
-        vec2 size = vec2(textureSize(groundNormals, 0));
-        n = groundNormalMatrix * texture(groundNormals, (groundGridPoint().xz + 0.5) / size).xyz;
-    }
+#endif
     return dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
 }
 
+#ifndef GROUND
 // Bump detail: the height's slope across one texel tilts the tangent-space normal.
 vec2 bumpSlope(vec2 uv) {
     vec2 texel = 1.0 / max(vec2(textureSize(bumpMap, 0)), vec2(1.0));
@@ -89,6 +103,7 @@ vec2 bumpSlope(vec2 uv) {
     float heightT = texture(bumpMap, uv + vec2(0.0, texel.y)).r;
     return bumpStrength * vec2(heightS - height, heightT - height);
 }
+#endif
 
 // The normal map (tangent space, green towards growing t) plus bump detail, in the frame of
 // the tangent and bitangent sums. Surfaces without a texture direction keep their normal.
@@ -109,10 +124,13 @@ vec3 shadingNormal(vec3 n, vec2 uv) {
     vec3 mapped = texture(normalMap, uv).rgb;
     // A material without a normal map reads black here: the surface stays flat.
     vec3 tangentNormal = dot(mapped, mapped) > 0.0 ? mapped * 2.0 - 1.0 : vec3(0.0, 0.0, 1.0);
+#ifndef GROUND
     tangentNormal.xy -= bumpSlope(uv);
+#endif
     return normalize(mat3(t, b, n) * tangentNormal);
 }
 
+#ifdef GROUND
 // How far the full grid's surface lies above this point, in the ground's height units. The grid
 // splits each cell along the diagonal from its first sample to the opposite one.
 float heightBelowGrid() {
@@ -126,13 +144,14 @@ float heightBelowGrid() {
                               : h.w + f.y * (h.x - h.w) + f.x * (h.y - h.x);
     return height - grid.y;
 }
+#endif
 
 // Share of the sun reaching this point: 3 x 3 comparisons around it, one texel apart.
 float sunVisibility(vec3 n, vec3 toLight) {
     vec4 shadowCoord = fragmentIn.shadowCoord;
-    if (onGround != 0) {
-        shadowCoord += depthVP * vec4(groundUp * heightBelowGrid(), 0.0);
-    }
+#ifdef GROUND
+    shadowCoord += depthVP * vec4(groundUp * heightBelowGrid(), 0.0);
+#endif
     vec3 coord = shadowCoord.xyz / shadowCoord.w;
     if (any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0)))) {
         return 1.0;
@@ -151,9 +170,12 @@ float sunVisibility(vec3 n, vec3 toLight) {
 }
 
 // Blinn-Phong. The game's shininess values are tiny (0.1 tanks, 0.01 items, 0 ground): they
-// set a broad, faint highlight on tanks and next to none elsewhere.
+// set a broad, faint highlight on tanks and next to none elsewhere; the ground has none.
 vec3 reflected(vec3 color, vec3 toLight, vec3 n, vec3 toEye, vec3 albedo) {
     float diffuse = max(dot(n, toLight), 0.0);
+#ifdef GROUND
+    return color * albedo * diffuse;
+#else
     if (diffuse == 0.0) {
         return vec3(0.0);
     }
@@ -161,6 +183,7 @@ vec3 reflected(vec3 color, vec3 toLight, vec3 n, vec3 toEye, vec3 albedo) {
     float strength = clamp(3.0 * materialShininess, 0.0, 1.0);
     float highlight = strength * pow(max(dot(n, normalize(toLight + toEye)), 0.0), exponent);
     return color * (albedo * diffuse + materialSpecularColor * highlight);
+#endif
 }
 
 // The directional lights at this point. Only the sun is shadowed; when there is one it is the
@@ -207,8 +230,13 @@ void main() {
 
     vec3 light = directionalLight(n, toEye, albedo) + coneLight(n, toEye, albedo);
     vec3 linearColor = rollOff(albedo * ambientLight + light);
+#ifdef GROUND
+    float glow = 0.0;
+#else
     vec3 glowMask = texture(bloomMap, uv).rgb;
-    colorOut = vec4(pow(linearColor, vec3(1.0 / 2.2)), max(glowMask.r, max(glowMask.g, glowMask.b)));
+    float glow = max(glowMask.r, max(glowMask.g, glowMask.b));
+#endif
+    colorOut = vec4(pow(linearColor, vec3(1.0 / 2.2)), glow);
 
     normalOut = normalize(mat3(view) * n) * 0.5 + 0.5;
 

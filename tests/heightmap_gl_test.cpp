@@ -112,7 +112,8 @@ TEST_F(HeightmapTest, CollisionMeshTakesTheTerrainsPlacement) {
 
 // The lit pass hands each group of ground blocks only the headlights that reach it; drawn
 // whole (culling switched off), the ground gets every light again, whatever the draws before
-// it were handed.
+// it were handed. The ground draws with its own build of the lit program and the same lights:
+// the draws after it get their cones handed again.
 TEST_F(HeightmapTest, GroundDrawnWholeHasEveryHeadlight) {
     velkor::ShaderProgram program("shaders/fragment.frag", "shaders/vertex.vert");
     Heightmap terrain(glm::mat4(1.0f), &program, makeHeightSamples(16, 16, [](int, int) { return 128; }),
@@ -126,21 +127,32 @@ TEST_F(HeightmapTest, GroundDrawnWholeHasEveryHeadlight) {
     velkor::appendLight(program.lightManager->lights, headlight);
     velkor::test::FixedCamera camera(glm::vec3(-20.0f, 15.0f, 0.0f), glm::vec3(0.0f),
                                      glm::perspective(1.0f, 4.0f / 3.0f, 0.1f, 500.0f), {&program});
-    const auto coneCount = [&program] {
+    const auto coneCount = [](const velkor::ShaderProgram& drawn) {
         GLint count = -1;
-        glGetUniformiv(program.id(), program.uniform("coneCount"), &count);
+        glGetUniformiv(drawn.id(), drawn.uniform("coneCount"), &count);
         return count;
     };
+    ASSERT_NE(terrain.groundProgram(), nullptr);
+    const velkor::ShaderProgram& ground = *terrain.groundProgram();
+    velkor::LightManager& lights = *program.lightManager;
     program.use();
-    ASSERT_EQ(coneCount(), 1);
-    // As an object out of the light's reach leaves it.
-    program.lightManager->useCones(program.id(), 0);
-    ASSERT_EQ(coneCount(), 0);
+    ASSERT_EQ(coneCount(program), 1);
+    // As an object out of the light's reach leaves the ground's program and the lit one.
+    lights.uploadLights(ground);
+    lights.useCones(ground.id(), 0);
+    program.use();
+    lights.useCones(program.id(), 0);
+    ASSERT_EQ(coneCount(ground), 0);
+    ASSERT_EQ(coneCount(program), 0);
     velkor::renderSettings.frustumCulling = false;
     terrain.draw(&program, &camera);
     velkor::renderSettings.frustumCulling = true;
-    EXPECT_EQ(coneCount(), 1);
-    velkor::removeLight(program.lightManager->lights, headlight);
+    EXPECT_EQ(coneCount(ground), 1);
+    // The lit program still holds none; a draw in the light gets it back.
+    EXPECT_EQ(coneCount(program), 0);
+    lights.useCones(program.id(), lights.everyCone());
+    EXPECT_EQ(coneCount(program), 1);
+    velkor::removeLight(lights.lights, headlight);
 }
 
 TEST(HeightmapLoading, UnreadableHeightImageEndsStartUp) {
