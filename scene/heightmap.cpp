@@ -103,6 +103,15 @@ PixelPlane readPlane(const std::string& path, PlaneChannels channels) {
     return planeOf(image.bits(), image.width(), image.height(), image.pitch(), channels);
 }
 
+// The lit program built for one of the ground's surfaces. It draws with the lit program's lights.
+std::unique_ptr<ShaderProgram> groundBuild(GroundSurface surface) {
+    auto build = std::make_unique<ShaderProgram>(
+        "shaders/fragment.frag", "shaders/vertex.vert",
+        surface == GroundSurface::OnGrid ? "#define GROUND" : "#define GROUND\n#define BELOW_GRID");
+    build->lightManager.reset();
+    return build;
+}
+
 // The uniforms the game sets on the lit program for a view (its camera and the effect
 // switches), copied to another build of it.
 void copyViewSettings(GLuint from, GLuint to) {
@@ -155,10 +164,7 @@ Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const He
                      const TerrainSize& size, btDiscreteDynamicsWorld* physicsWorld)
     : SceneObject(placement), program(shader), world(physicsWorld) {
     if (program != nullptr) {
-        groundProgram_ =
-            std::make_unique<ShaderProgram>("shaders/fragment.frag", "shaders/vertex.vert", "#define GROUND");
-        // It draws with the lit program's lights.
-        groundProgram_->lightManager.reset();
+        groundPrograms_ = {groundBuild(GroundSurface::OnGrid), groundBuild(GroundSurface::OffGrid)};
     }
     loadTextures();
     const TerrainGrid grid = buildTerrainGrid(heights, size);
@@ -250,25 +256,36 @@ void Heightmap::drawRanges(const std::vector<IndexRange>& ranges) const {
     glBindVertexArray(0);
 }
 
-void Heightmap::drawVisibleBlocks(const ShaderProgram& ground, const Camera* camera) const {
+void Heightmap::drawVisibleBlocks(const Camera* camera) {
     if (camera == nullptr || !renderSettings.frustumCulling) {
-        // Every light, whatever the draws before handed the program.
-        if (program->lightManager) {
-            program->lightManager->useCones(ground.id(), program->lightManager->everyCone());
-        }
-        drawRanges(fullDetail_);
+        drawSurface(GroundSurface::OnGrid, fullDetail_, true);
         return;
     }
     TerrainView view;
     view.clipFromTerrain = camera->getProjection() * camera->getView() * worldMatrix;
     view.eye = glm::vec3(glm::inverse(worldMatrix) * glm::vec4(camera->worldPosition(), 1.0f));
     view.pixelsPerUnit = viewportPixelsPerUnit(*camera);
-    const std::vector<IndexRange> ranges = visibleRanges(lod_, view, LodSettings{});
+    const GridRuns runs = splitByGrid(lod_, visibleRanges(lod_, view, LodSettings{}));
+    drawSurface(GroundSurface::OnGrid, runs.onGrid, false);
+    drawSurface(GroundSurface::OffGrid, runs.offGrid, false);
+}
+
+void Heightmap::drawSurface(GroundSurface surface, const std::vector<IndexRange>& ranges, bool everyCone) {
+    if (ranges.empty()) {
+        return;
+    }
+    const ShaderProgram& ground = prepareGroundProgram(surface);
     if (!program->lightManager) {
         drawRanges(ranges);
         return;
     }
     LightManager& lights = *program->lightManager;
+    if (everyCone) {
+        // Every light, whatever the draws before handed the program.
+        lights.useCones(ground.id(), lights.everyCone());
+        drawRanges(ranges);
+        return;
+    }
     for (const auto& [cones, group] : groupedByCones(ranges, blockCones(lights, ranges))) {
         lights.useCones(ground.id(), cones);
         drawRanges(group);
@@ -288,8 +305,8 @@ std::vector<ConeMask> Heightmap::blockCones(const LightManager& lights, const st
     return masks;
 }
 
-ShaderProgram& Heightmap::prepareGroundProgram() {
-    ShaderProgram& ground = *groundProgram_;
+ShaderProgram& Heightmap::prepareGroundProgram(GroundSurface surface) {
+    ShaderProgram& ground = *groundPrograms_[static_cast<std::size_t>(surface)];
     glUseProgram(ground.id());
     copyViewSettings(program->id(), ground.id());
     if (program->lightManager) {
@@ -314,8 +331,8 @@ ShaderProgram& Heightmap::prepareGroundProgram() {
 }
 
 void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
-    if (drawProgram == program && groundProgram_) {
-        drawVisibleBlocks(prepareGroundProgram(), camera);
+    if (drawProgram == program && groundPrograms_[0]) {
+        drawVisibleBlocks(camera);
         glUseProgram(program->id());
     }
     drawChildren(drawProgram, camera);

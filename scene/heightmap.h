@@ -27,6 +27,10 @@ namespace velkor::scene {
 // The ground's pictures: colour, normal map and bump map, in the order they are loaded.
 std::vector<std::string> groundImageFiles();
 
+// The ground's builds of the lit program: for the triangles on the full grid's surface, and for
+// those off it, which read the full grid's normals and heights.
+enum class GroundSurface { OnGrid, OffGrid };
+
 class Heightmap : public SceneObject, public btMotionState {
 public:
     // Reads the height image; a height image that cannot be read ends start-up.
@@ -45,8 +49,10 @@ public:
     void setWorldTransform(const btTransform& in) override;
 
     GLsizei indexCount() const { return indexCount_; }
-    // The build of the lit program the ground is drawn by; none without a lit program.
-    const ShaderProgram* groundProgram() const { return groundProgram_.get(); }
+    // The build of the lit program the ground's `surface` is drawn by; none without a lit program.
+    const ShaderProgram* groundProgram(GroundSurface surface) const {
+        return groundPrograms_[static_cast<std::size_t>(surface)].get();
+    }
     btRigidBody* body() const { return collision_->body(); }
 
     ShaderProgram* program;
@@ -59,13 +65,16 @@ private:
     // The full grid's heights and normals as textures, and where a point of the ground lies in
     // the grid.
     void uploadGridTextures(const TerrainGrid& grid, int width, int height, const TerrainSize& size);
-    // The ground's build of the lit program, set as `program` is (camera, switches, lights) and
-    // made current; the material and grid uniforms set.
-    ShaderProgram& prepareGroundProgram();
+    // The ground's build of the lit program for `surface`, set as `program` is (camera,
+    // switches, lights) and made current; the material and grid uniforms set.
+    ShaderProgram& prepareGroundProgram(GroundSurface surface);
     void drawRanges(const std::vector<IndexRange>& ranges) const;
     // The blocks of the ground the camera can see, each at the detail its distance needs (all of
     // them at full detail without a camera or culling).
-    void drawVisibleBlocks(const ShaderProgram& ground, const Camera* camera) const;
+    void drawVisibleBlocks(const Camera* camera);
+    // The runs with the build for `surface`, each group of them with the cones that reach it
+    // (all cones with `everyCone`).
+    void drawSurface(GroundSurface surface, const std::vector<IndexRange>& ranges, bool everyCone);
     // The cone lights that can reach the block of each run.
     std::vector<ConeMask> blockCones(const LightManager& lights, const std::vector<IndexRange>& ranges) const;
 
@@ -76,8 +85,9 @@ private:
     // The blocks and their levels (the index list itself lives in the element buffer).
     TerrainLod lod_;
     std::vector<IndexRange> fullDetail_;
-    // Drawn by its own build of the lit program (see the lit shader); none without `program`.
-    std::unique_ptr<ShaderProgram> groundProgram_;
+    // Drawn by its own builds of the lit program (see the lit shader), by GroundSurface; none
+    // without `program`.
+    std::array<std::unique_ptr<ShaderProgram>, 2> groundPrograms_;
     gl::Texture diffuseTexture_;
     // The normal map with the bump map's detail added (see relief_map.h).
     gl::Texture reliefTexture_;

@@ -262,6 +262,23 @@ std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& 
     return ranges;
 }
 
+GridRuns splitByGrid(const TerrainLod& lod, const std::vector<IndexRange>& ranges) {
+    GridRuns runs;
+    for (const IndexRange& range : ranges) {
+        const TerrainBlock& block = lod.blocks.at(range.block);
+        if (block.levels.empty() || range.firstIndex != block.levels.front().firstIndex) {
+            runs.offGrid.push_back(range);
+            continue;
+        }
+        const std::uint32_t surface = std::min(range.indexCount, block.levels.front().surfaceIndexCount);
+        runs.onGrid.push_back(IndexRange{range.firstIndex, surface, range.block});
+        if (range.indexCount > surface) {
+            runs.offGrid.push_back(IndexRange{range.firstIndex + surface, range.indexCount - surface, range.block});
+        }
+    }
+    return runs;
+}
+
 std::vector<IndexRange> fullDetailRanges(const TerrainLod& lod) {
     std::vector<IndexRange> ranges;
     for (std::size_t i = 0; i < lod.blocks.size(); ++i) {

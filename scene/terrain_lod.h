@@ -88,4 +88,13 @@ std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& 
 // Every block at full detail without skirts: the whole ground as the grid has it.
 std::vector<IndexRange> fullDetailRanges(const TerrainLod& lod);
 
+// A view's runs split by where their triangles lie: on the full grid's surface (the finest
+// level's own triangles) or off it (coarser levels, whose surface lies between the grid's
+// samples, and every skirt), each in the order it came.
+struct GridRuns {
+    std::vector<IndexRange> onGrid;
+    std::vector<IndexRange> offGrid;
+};
+GridRuns splitByGrid(const TerrainLod& lod, const std::vector<IndexRange>& ranges);
+
 }  // namespace velkor::scene

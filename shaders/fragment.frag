@@ -7,10 +7,11 @@
 //   1 view-space normal * 0.5 + 0.5;
 //   2 r drawn (1, or 0.75 when depth of field is switched off), g and b the linear view
 //     depth / 500 in two 8-bit parts.
-// The ground is drawn by a build of its own with GROUND defined: its normal map holds the bump
-// detail already (one texel where the others read four), it has no glow and no highlight, and
-// it reads the full grid's normals and heights (below). A software rasteriser runs the code
-// behind every branch, so what only one kind of surface needs is left out of the other's build.
+// The ground is drawn by builds of its own with GROUND defined: its normal map holds the bump
+// detail already (one texel where the others read four), and it has no glow and no highlight.
+// What lies off the full grid (coarse blocks, skirts) is drawn with BELOW_GRID defined as well
+// and reads the full grid's normals and heights (below). A software rasteriser runs the code
+// behind every branch, so what only one kind of surface needs is left out of the others' builds.
 
 in VertexData {
     vec3 worldPosition;
@@ -34,7 +35,7 @@ layout(binding = 2) uniform sampler2D bloomMap;
 layout(binding = 3) uniform sampler2D bumpMap;
 #endif
 layout(binding = 7) uniform sampler2DShadow shadowMap;
-#ifdef GROUND
+#ifdef BELOW_GRID
 // The ground's heights and normals, one texel per grid sample.
 layout(binding = 8) uniform sampler2D groundHeights;
 layout(binding = 9) uniform sampler2D groundNormals;
@@ -57,7 +58,7 @@ uniform vec4 coneAxes[16];           // xyz unit axis, w cosine of the outer con
 uniform int doShadowing;
 uniform int doNormalMapping;
 uniform int depthOfField;
-#ifdef GROUND
+#ifdef BELOW_GRID
 // The ground's distant blocks are drawn from coarser grids. Each point takes the full grid's
 // normal there, so a block is lit alike at every level, and looks itself up in the shadow map
 // (which holds the full grid) at the full grid's height, so a coarse surface lying lower never
@@ -77,7 +78,7 @@ const float bumpStrength = 1.5;
 const float shadowBias = 0.0004;
 const float shadowSlopeBias = 0.0004;
 
-#ifdef GROUND
+#ifdef BELOW_GRID
 // Where this point lies in the ground's grid: x the column, y the height, z the row.
 vec3 groundGridPoint() {
     return (gridFromWorld * vec4(fragmentIn.worldPosition, 1.0)).xyz;
@@ -85,7 +86,7 @@ vec3 groundGridPoint() {
 #endif
 
 vec3 geometricNormal() {
-#ifdef GROUND
+#ifdef BELOW_GRID
     vec2 size = vec2(textureSize(groundNormals, 0));
     vec3 n = groundNormalMatrix * texture(groundNormals, (groundGridPoint().xz + 0.5) / size).xyz;
 #else
@@ -130,7 +131,7 @@ vec3 shadingNormal(vec3 n, vec2 uv) {
     return normalize(mat3(t, b, n) * tangentNormal);
 }
 
-#ifdef GROUND
+#ifdef BELOW_GRID
 // How far the full grid's surface lies above this point, in the ground's height units. The grid
 // splits each cell along the diagonal from its first sample to the opposite one.
 float heightBelowGrid() {
@@ -149,7 +150,7 @@ float heightBelowGrid() {
 // Share of the sun reaching this point: 3 x 3 comparisons around it, one texel apart.
 float sunVisibility(vec3 n, vec3 toLight) {
     vec4 shadowCoord = fragmentIn.shadowCoord;
-#ifdef GROUND
+#ifdef BELOW_GRID
     shadowCoord += depthVP * vec4(groundUp * heightBelowGrid(), 0.0);
 #endif
     vec3 coord = shadowCoord.xyz / shadowCoord.w;

@@ -132,8 +132,8 @@ TEST_F(HeightmapTest, GroundDrawnWholeHasEveryHeadlight) {
         glGetUniformiv(drawn.id(), drawn.uniform("coneCount"), &count);
         return count;
     };
-    ASSERT_NE(terrain.groundProgram(), nullptr);
-    const velkor::ShaderProgram& ground = *terrain.groundProgram();
+    ASSERT_NE(terrain.groundProgram(velkor::scene::GroundSurface::OnGrid), nullptr);
+    const velkor::ShaderProgram& ground = *terrain.groundProgram(velkor::scene::GroundSurface::OnGrid);
     velkor::LightManager& lights = *program.lightManager;
     program.use();
     ASSERT_EQ(coneCount(program), 1);

@@ -314,4 +314,55 @@ TEST(TerrainLod, ViewDrawsVisibleBlocksNearestFirstCoarserFarAwayWithSkirtsWhere
     EXPECT_GT(drawn.back().level, drawn.front().level);
 }
 
+// The lit pass reads the full grid's normals and heights only for triangles off its surface:
+// the runs of a view split into the finest levels' own triangles and the rest (coarser levels
+// and every skirt), with no index lost or drawn twice and each part in the view's order.
+TEST(TerrainLod, RunsSplitIntoTheFullGridsSurfaceAndWhatLiesOffIt) {
+    const TerrainGrid grid = hillyGrid();
+    const TerrainLod lod = buildLod(grid);
+    const glm::mat4 projection = velkor::scene::makeCameraProjection(4.0f / 3.0f);
+    const glm::vec3 eye{-30, 12, -30};
+    const velkor::scene::TerrainView view{projection * glm::lookAt(eye, glm::vec3(30, 0, 30), glm::vec3(0, 1, 0)), eye,
+                                          0.5f * 240.0f * std::abs(projection[1][1])};
+    const std::vector<IndexRange> ranges = velkor::scene::visibleRanges(lod, view, velkor::scene::LodSettings{1.0f});
+    const velkor::scene::GridRuns runs = velkor::scene::splitByGrid(lod, ranges);
+    ASSERT_FALSE(runs.onGrid.empty());
+    ASSERT_FALSE(runs.offGrid.empty());
+
+    std::vector<std::uint32_t> drawn;
+    std::vector<std::uint32_t> split;
+    for (const IndexRange& range : ranges) {
+        for (std::uint32_t i = 0; i < range.indexCount; ++i) {
+            drawn.push_back(range.firstIndex + i);
+        }
+    }
+    for (const auto* part : {&runs.onGrid, &runs.offGrid}) {
+        std::uint32_t lastBlockOrder = 0;
+        for (const IndexRange& range : *part) {
+            const auto order =
+                static_cast<std::uint32_t>(std::find_if(ranges.begin(), ranges.end(),
+                                                        [&](const IndexRange& r) { return r.block == range.block; }) -
+                                           ranges.begin());
+            EXPECT_GE(order, lastBlockOrder) << "in the view's order";
+            lastBlockOrder = order;
+            const TerrainLevel& finest = lod.blocks[range.block].levels.front();
+            const bool onSurface = range.firstIndex >= finest.firstIndex &&
+                                   range.firstIndex + range.indexCount <= finest.firstIndex + finest.surfaceIndexCount;
+            EXPECT_EQ(onSurface, part == &runs.onGrid) << "block " << range.block;
+            for (std::uint32_t i = 0; i < range.indexCount; ++i) {
+                split.push_back(range.firstIndex + i);
+            }
+        }
+    }
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(split.begin(), split.end());
+    EXPECT_EQ(split, drawn);
+    // A finest block's skirt goes with what lies off the grid.
+    const bool skirtOffGrid = std::any_of(runs.offGrid.begin(), runs.offGrid.end(), [&](const IndexRange& range) {
+        const TerrainLevel& finest = lod.blocks[range.block].levels.front();
+        return range.firstIndex == finest.firstIndex + finest.surfaceIndexCount;
+    });
+    EXPECT_TRUE(skirtOffGrid);
+}
+
 }  // namespace
