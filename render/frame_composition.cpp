@@ -145,7 +145,7 @@ void composeViewport(int player) {
     const ScopedPass pass(RenderPass::Composition);
     // Below the region's size the composition is drawn at the scene's size and scaled up.
     const bool scaled = drawnBelowRegionSize();
-    edgeDetectionProgram->use();
+    useCompositionProgram();
     if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, composedFramebuffer);
         glViewport(0, 0, sceneWidth, sceneHeight);

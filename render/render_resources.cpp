@@ -67,6 +67,7 @@ const char* const particleFeedbackVaryings[] = {"positionOut", "velocityOut", "c
 
 struct Programs {
     std::unique_ptr<ShaderProgram> edgeDetection;
+    std::unique_ptr<ShaderProgram> compositionWithoutEdges;
     std::unique_ptr<ShaderProgram> main;
     std::unique_ptr<ShaderProgram> ui;
     std::unique_ptr<ShaderProgram> skybox;
@@ -163,6 +164,8 @@ void buildScenePrograms() {
     edgeDetectionProgram->use();
     glUniform1i(edgeDetectionProgram->uniform("edgeDetection"), 0);
     glUniform1i(edgeDetectionProgram->uniform("depthOfField"), 1);
+    programs.compositionWithoutEdges = std::make_unique<ShaderProgram>(
+        "shaders/edgeDetection.frag", "shaders/edgeDetection.vert", "#define WITHOUT_EDGE_OUTLINES");
 
     programs.main = std::make_unique<ShaderProgram>("shaders/fragment.frag", "shaders/vertex.vert");
     mainProgram = programs.main.get();
@@ -244,6 +247,23 @@ void setupRenderResources(void (*afterDepthTest)()) {
     createBloomTextures();
 }
 
+ShaderProgram& useCompositionProgram() {
+    ShaderProgram& full = *edgeDetectionProgram;
+    const auto switchOf = [&full](const char* name) {
+        GLint value = 0;
+        glGetUniformiv(full.id(), full.uniform(name), &value);
+        return value;
+    };
+    ShaderProgram* withoutEdges = resources ? resources->programs.compositionWithoutEdges.get() : nullptr;
+    if (withoutEdges == nullptr || switchOf("edgeDetection") != 0) {
+        full.use();
+        return full;
+    }
+    withoutEdges->use();
+    glUniform1i(withoutEdges->uniform("depthOfField"), switchOf("depthOfField"));
+    return *withoutEdges;
+}
+
 void resizeSceneTargets() {
     if (!resources) {
         return;
@@ -271,6 +291,7 @@ void releaseRenderResources() {
     programs.particleRender.reset();
     programs.skybox.reset();
     programs.edgeDetection.reset();
+    programs.compositionWithoutEdges.reset();
     programs.blur.reset();
     programs.blurRgb.reset();
     programs.bloom.reset();

@@ -35,6 +35,11 @@ extern ShaderProgram* bloomProgram;
 extern std::vector<ShaderProgram*>* shadowPrograms;
 extern std::vector<ShaderProgram*>* cameraPrograms;
 
+// The program that composes a viewport now, current, as `edgeDetectionProgram`'s switches set
+// it: while its edge outlines are off, a build of it without their code (a software rasteriser
+// runs the code behind a switch that is off as well), given the same depth-of-field switch.
+ShaderProgram& useCompositionProgram();
+
 // The resource steps of the scene set-up, in order (depth test, framebuffer, quad, programs,
 // lists, post-processing, bloom textures). The physics owner is created between step 1 and 2
 // by the caller through the callback.

@@ -1,7 +1,8 @@
 #version 450 core
 // The composition of one viewport: scene colour times ambient occlusion, plus glow, with
 // depth of field and edge outlines, each switched by its uniform. The scene colour is already
-// encoded for display.
+// encoded for display. Built with WITHOUT_EDGE_OUTLINES it has no outline code, for the
+// viewports composed while outlines are switched off.
 
 in vec2 screenUv;
 
@@ -71,6 +72,7 @@ vec3 depthOfFieldColor(ivec2 texel, vec3 sharp) {
     return sum / weightSum;
 }
 
+#ifndef WITHOUT_EDGE_OUTLINES
 // Sobel over depth (relative to the depth here) and over normals; 0 inside flat areas.
 float edgeStrength(ivec2 texel) {
     float depths[9];
@@ -88,6 +90,7 @@ float edgeStrength(ivec2 texel) {
     float normalEdge = length(nx) + length(ny);
     return clamp(smoothstep(0.2, 0.6, depthEdge) + smoothstep(1.0, 2.5, normalEdge), 0.0, 1.0);
 }
+#endif
 
 float ambientOcclusion(ivec2 texel) {
     ivec2 size = textureSize(ssaoTex, 0);
@@ -115,9 +118,11 @@ void main() {
         color = depthOfFieldColor(texel, color);
     }
     color *= ambientOcclusion(texel);
+#ifndef WITHOUT_EDGE_OUTLINES
     if (edgeDetection == 1) {
         color *= 1.0 - 0.85 * edgeStrength(texel);
     }
+#endif
     color += bloom(texel);
     fragColor = vec4(min(color, vec3(1.0)), 1.0);
 }

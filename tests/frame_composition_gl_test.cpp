@@ -231,6 +231,46 @@ TEST_F(FrameCompositionGl, WireframeSkipsCompositionAndDepthCopy) {
     EXPECT_FLOAT_EQ(pipeline->readWindowDepth(x, y), 1.0f);
 }
 
+// Edge outlines are switched by the composition program's uniform: while they are off, a build
+// without their code composes the viewport with the program's depth-of-field switch; switched
+// on, the program itself darkens the wall's pixels along its edge.
+TEST_F(FrameCompositionGl, EdgeOutlinesFollowTheCompositionProgramsSwitch) {
+    addPlayerCameras(1);
+    addMesh(FlatMesh::wall({-100, -100}, {0, 100}, -10.0f), {1.0f, 1.0f, 1.0f, 0.0f});
+    ShaderProgram& full = *edgeDetectionProgram;
+    ASSERT_EQ(intUniform(full, "edgeDetection"), 0);
+    full.use();
+    glUniform1i(full.uniform("depthOfField"), 0);
+    ShaderProgram& withoutOutlines = useCompositionProgram();
+    EXPECT_NE(&withoutOutlines, &full);
+    EXPECT_EQ(intUniform(withoutOutlines, "depthOfField"), 0);
+    EXPECT_EQ(withoutOutlines.uniform("edgeDetection"), -1);
+    full.use();
+    glUniform1i(full.uniform("depthOfField"), 1);
+    EXPECT_EQ(&useCompositionProgram(), &withoutOutlines);
+    EXPECT_EQ(intUniform(withoutOutlines, "depthOfField"), 1);
+
+    const int y = windowHeight / 2;
+    // The wall's last column on screen, and one well inside it.
+    int edge = windowWidth / 2 - 1;
+    renderClearedFrame();
+    const RgbaImage plain = pipeline->readWindow();
+    while (edge > 0 && plain.at(edge, y)[0] < 128) {
+        --edge;
+    }
+    ASSERT_GT(edge, windowWidth / 4);
+    full.use();
+    glUniform1i(full.uniform("edgeDetection"), 1);
+    EXPECT_EQ(&useCompositionProgram(), &full);
+    renderClearedFrame();
+    const RgbaImage outlined = pipeline->readWindow();
+    full.use();
+    glUniform1i(full.uniform("edgeDetection"), 0);
+    EXPECT_LT(outlined.at(edge, y)[0] + 40, plain.at(edge, y)[0]);
+    EXPECT_TRUE(near(outlined.at(windowWidth / 4, y), plain.at(windowWidth / 4, y)[0], plain.at(windowWidth / 4, y)[1],
+                     plain.at(windowWidth / 4, y)[2], 2));
+}
+
 // A minimised window: the resize callback leaves the targets alone at 0 x 0; a frame drawn
 // then raises no GL error, and the restored window draws again.
 TEST_F(FrameCompositionGl, MinimisedWindowDrawsNothingAndRestoresCleanly) {
