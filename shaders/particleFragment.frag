@@ -4,9 +4,10 @@
 // lit a little by the sky so that fresh soot reads as dark grey rather than a hole.
 
 in vec2 texCoord;
-in vec3 particleColor;
-in float heat;
-in float fade;
+flat in vec3 hotColor;
+flat in vec3 smokeColor;
+flat in float heat;
+flat in float fade;
 
 uniform sampler2D uiTexture;
 
@@ -19,16 +20,15 @@ void main() {
     float r = length(texCoord * 2.0 - 1.0);
 
     float glow = outline * pow(max(1.0 - r, 0.0), 1.2);
-    vec3 hotColor = mix(pow(particleColor, vec3(2.5)), vec3(1.0), smoothstep(0.45, 0.9, glow));
+    vec3 hotCore = mix(hotColor, vec3(1.0), smoothstep(0.45, 0.9, glow));
     float hotAlpha = min(glow * 1.3, 1.0);
 
     float puff = outline * (1.0 - smoothstep(0.1, 1.0, r));
-    vec3 smokeColor = mix(particleColor, vec3(0.6), 0.4);
     float smokeAlpha = puff * 0.05;
 
     float alpha = mix(smokeAlpha, hotAlpha, heat) * fade;
     if (alpha < 0.004) {
         discard;
     }
-    fragColor = vec4(mix(smokeColor, hotColor, heat), alpha);
+    fragColor = vec4(mix(smokeColor, hotCore, heat), alpha);
 }

@@ -22,11 +22,13 @@ uniform vec3 quad1;
 uniform vec3 quad2;
 
 out vec2 texCoord;
-out vec3 particleColor;
-// 1 for a hot particle, 0 for smoke.
-out float heat;
-// 1 while the particle is in full view, down to 0 as it dies.
-out float fade;
+// The same over the whole quad, worked out once here rather than for every pixel: the colour of
+// a hot particle's body and of smoke, heat (1 for a hot particle, 0 for smoke) and fade (1 while
+// the particle is in full view, down to 0 as it dies).
+flat out vec3 hotColor;
+flat out vec3 smokeColor;
+flat out float heat;
+flat out float fade;
 
 void main() {
     if (particle[0].type == 0 || particle[0].lifeTime <= 0.0) {
@@ -43,7 +45,8 @@ void main() {
         vec3 corner = center + (quad1 * corners[i].x + quad2 * corners[i].y) * halfSize;
         gl_Position = viewProjection * vec4(corner, 1.0);
         texCoord = corners[i] * 0.5 + 0.5;
-        particleColor = color;
+        hotColor = pow(color, vec3(2.5));
+        smokeColor = mix(color, vec3(0.6), 0.4);
         heat = hot;
         fade = fading;
         EmitVertex();
