@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -21,8 +22,9 @@ bool holds(const PixelPlane& plane, unsigned channels) {
 
 float unitByte(std::uint8_t value) { return static_cast<float>(value) / 255.0f; }
 
+// Rounded to the nearest byte (halves up).
 std::uint8_t byteOf(float signedUnit) {
-    return static_cast<std::uint8_t>(std::lround(glm::clamp(signedUnit * 0.5f + 0.5f, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(glm::clamp(signedUnit * 0.5f + 0.5f, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // The normal map's vector at a texel; flat without a map or where the map is black.
@@ -37,17 +39,24 @@ glm::vec3 mappedNormal(const PixelPlane& normals, bool present, unsigned x, unsi
     return glm::vec3(unitByte(texel[0]), unitByte(texel[1]), unitByte(texel[2])) * 2.0f - 1.0f;
 }
 
-float heightAt(const PixelPlane& bumps, unsigned x, unsigned y) {
-    return unitByte(bumps.bytes[std::size_t{y % bumps.height} * bumps.width + x % bumps.width]);
+// For each of `count` relief texels along an axis, the bump texel nearest to it and the one
+// after that (the first after the last), along an axis of `bumpCount` texels.
+std::vector<std::array<unsigned, 2>> nearestBumpTexels(unsigned count, unsigned bumpCount) {
+    std::vector<std::array<unsigned, 2>> texels(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const auto nearest = static_cast<unsigned>(std::size_t{i} * bumpCount / count);
+        texels[i] = {nearest, (nearest + 1) % bumpCount};
+    }
+    return texels;
 }
 
-// The heights' rise to the next texel across and the next row, at the bump texel nearest to
-// the relief's texel (x, y) of a relief `width` x `height`.
-glm::vec2 heightSlope(const PixelPlane& bumps, unsigned x, unsigned y, unsigned width, unsigned height) {
-    const unsigned bx = static_cast<unsigned>(std::size_t{x} * bumps.width / width);
-    const unsigned by = static_cast<unsigned>(std::size_t{y} * bumps.height / height);
-    const float here = heightAt(bumps, bx, by);
-    return {heightAt(bumps, bx + 1, by) - here, heightAt(bumps, bx, by + 1) - here};
+// The heights' rise to the next texel across and the next row, at the bump texel nearest to a
+// relief texel: `column` and `row` as nearestBumpTexels gives them.
+glm::vec2 heightSlope(const PixelPlane& bumps, std::array<unsigned, 2> column, std::array<unsigned, 2> row) {
+    const std::uint8_t* here = &bumps.bytes[std::size_t{row[0]} * bumps.width];
+    const std::uint8_t* below = &bumps.bytes[std::size_t{row[1]} * bumps.width];
+    const float height = unitByte(here[column[0]]);
+    return {unitByte(here[column[1]]) - height, unitByte(below[column[0]]) - height};
 }
 
 }  // namespace
@@ -63,11 +72,13 @@ PixelPlane reliefMap(const PixelPlane& normals, const PixelPlane& bumps, float s
     relief.height = hasNormals ? normals.height : bumps.height;
     relief.channels = 3;
     relief.bytes.reserve(std::size_t{relief.width} * relief.height * 3);
+    const auto columns = nearestBumpTexels(hasBumps ? relief.width : 0, bumps.width);
+    const auto rows = nearestBumpTexels(hasBumps ? relief.height : 0, bumps.height);
     for (unsigned y = 0; y < relief.height; ++y) {
         for (unsigned x = 0; x < relief.width; ++x) {
             glm::vec3 normal = mappedNormal(normals, hasNormals, x, y);
             if (hasBumps) {
-                const glm::vec2 slope = strength * heightSlope(bumps, x, y, relief.width, relief.height);
+                const glm::vec2 slope = strength * heightSlope(bumps, columns[x], rows[y]);
                 normal.x -= slope.x;
                 normal.y -= slope.y;
             }
