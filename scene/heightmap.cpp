@@ -318,6 +318,10 @@ ShaderProgram& Heightmap::prepareGroundProgram(GroundSurface surface) {
     setSampler(ground, "normalMap", normalUnit);
     bindTexture(diffuseUnit, material.diffuseTexture);
     bindTexture(normalUnit, material.normalTexture);
+    glActiveTexture(GL_TEXTURE0);
+    if (surface == GroundSurface::OnGrid) {
+        return ground;
+    }
     bindTexture(heightUnit, heightTexture_.get());
     bindTexture(gridNormalUnit, gridNormalTexture_.get());
     glActiveTexture(GL_TEXTURE0);

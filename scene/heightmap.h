@@ -66,7 +66,7 @@ private:
     // the grid.
     void uploadGridTextures(const TerrainGrid& grid, int width, int height, const TerrainSize& size);
     // The ground's build of the lit program for `surface`, set as `program` is (camera,
-    // switches, lights) and made current; the material and grid uniforms set.
+    // switches, lights) and made current; the material set, and for the off-grid build the grid.
     ShaderProgram& prepareGroundProgram(GroundSurface surface);
     void drawRanges(const std::vector<IndexRange>& ranges) const;
     // The blocks of the ground the camera can see, each at the detail its distance needs (all of

@@ -101,12 +101,12 @@ std::vector<PixelPlane> reliefLevels(const PixelPlane& normals, const PixelPlane
         hasNormals ? mipChain(normals, ByteEncoding::Linear) : std::vector<PixelPlane>{};
     const std::vector<PixelPlane> bumpLevels =
         hasBumps ? mipChain(bumps, ByteEncoding::Linear) : std::vector<PixelPlane>{};
-    const std::size_t count = std::max(normalLevels.size(), bumpLevels.size());
-    const std::size_t reliefCount = hasNormals ? normalLevels.size() : bumpLevels.size();
+    // The relief has the normal map's levels, else the bump map's.
+    const std::size_t count = hasNormals ? normalLevels.size() : bumpLevels.size();
     std::vector<PixelPlane> levels;
-    levels.reserve(reliefCount);
+    levels.reserve(count);
     const PixelPlane none;
-    for (std::size_t level = 0; level < reliefCount && level < count; ++level) {
+    for (std::size_t level = 0; level < count; ++level) {
         const PixelPlane& normal = hasNormals ? normalLevels[level] : none;
         const PixelPlane& bump = hasBumps ? bumpLevels[std::min(level, bumpLevels.size() - 1)] : none;
         levels.push_back(reliefMap(normal, bump, strength * std::pow(0.5f, 0.5f * static_cast<float>(level))));
