@@ -28,10 +28,8 @@ namespace {
 constexpr GLuint ssaoKernelBinding = 4;
 constexpr int ssaoSampleCount = 32;
 constexpr float ssaoRadius = 0.02f;
-constexpr int ssaoTile = 16;
 // An occlusion texel no pass has written: not occluded, and (second channel) seen as sky.
 constexpr GLfloat unoccluded[2] = {1.0f, -1.0f};
-constexpr int bloomTile = 16;
 // The passes that work on one viewport's part of an image: groups of 8 x 8 invocations, each
 // walking 4 x 4 texels of the region in strides. A software rasteriser pays for every group it
 // starts, so fewer, longer groups cost less than one invocation per texel.
@@ -199,7 +197,7 @@ void runSsaoPasses(scene::Camera* camera) {
     glUniform1i(ssaoProgram->uniform("nrSamples"), ssaoSampleCount);
     // Switched off, the passes do not run at all (clearSsaoTexture).
     glUniform1i(ssaoProgram->uniform("doSSAO"), 1);
-    const GroupCounts groups = computeGroups(windowWidth, windowHeight, ssaoTile);
+    const GroupCounts groups = groupsCovering(halfRegion(), regionTile);
     runComputePass(ssaoProgram, groups.x, groups.y, 1);
     // One round at half size spreads about as far on screen as the two rounds the occlusion
     // had at full size, and already cancels the rotation pattern.
@@ -215,7 +213,7 @@ void runBloomPasses() {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, sceneColorTexture);
     glActiveTexture(GL_TEXTURE0);
-    const GroupCounts groups = computeGroups(windowWidth, windowHeight, bloomTile);
+    const GroupCounts groups = groupsCovering(halfRegion(), regionTile);
     runComputePass(bloomProgram, groups.x, groups.y, 1);
     const GLuint quarter = resources->bloomQuarterImage.get();
     resampleGlow(resources->bloomDownsample.get(), bloomTexture, quarter, quarterRegion());

@@ -23,10 +23,6 @@ std::array<glm::vec4, 32> makeSsaoKernel() {
     return kernel;
 }
 
-GroupCounts computeGroups(int width, int height, int tile) {
-    return {std::max(width, 0) / tile, std::max(height, 0) / tile};
-}
-
 GroupCounts groupsCovering(glm::ivec2 region, int localSize) {
     const auto cover = [localSize](int length) { return (std::max(length, 0) + localSize - 1) / localSize; };
     return {cover(region.x), cover(region.y)};

@@ -14,8 +14,6 @@ struct GroupCounts {
     int x;
     int y;
 };
-// Work groups over the window for a tile size (16 for SSAO and bloom, 32 for the bloom blur).
-GroupCounts computeGroups(int windowWidth, int windowHeight, int tile);
 // The fewest work groups of `tile` x `tile` texels that cover a region (a pass whose invocations
 // walk their group's texels in strides). A software rasteriser pays for every group it starts,
 // so the passes that work on one viewport's part of an image start no more than they need.

@@ -2,9 +2,10 @@
 // Bright pass at half size: every bloom texel gathers its 2 x 2 scene texels and keeps the
 // parts that glow, by the glow mask in the colour's alpha and by sheer brightness.
 
-// One group per 16 x 16 window pixels; 4 x 4 invocations a group cover the half-size glow of
-// a quarter-window viewport exactly and walk larger ones in strides.
-layout(local_size_x = 4, local_size_y = 4) in;
+// The dispatch covers the viewport's half-size glow in tiles of 32 x 32 texels; the 8 x 8
+// invocations of a group walk their tile in strides (a software rasteriser pays for every group
+// it starts, so fewer, longer groups cost less).
+layout(local_size_x = 8, local_size_y = 8) in;
 
 uniform sampler2D colorTex;
 layout(binding = 1, rgba32f) uniform writeonly image2D bloomImage;

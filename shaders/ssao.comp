@@ -7,8 +7,9 @@
 // block's first pixel; it keeps that pixel's view distance (-1 for the sky) beside the
 // occlusion, for the blur and the upsampling that follow to tell surfaces apart.
 
-// The dispatch has one group per 16 x 16 window pixels; 8 x 8 invocations a group cover one
-// quarter-window viewport's half-size image and walk larger ones in strides.
+// The dispatch covers the viewport's half-size image in tiles of 32 x 32 texels; the 8 x 8
+// invocations of a group walk their tile in strides (a software rasteriser pays for every group
+// it starts, so fewer, longer groups cost less).
 layout(local_size_x = 8, local_size_y = 8) in;
 
 uniform sampler2D normalTex;
@@ -105,8 +106,8 @@ vec2 ambientOcclusion(ivec2 texel, ivec2 patternTexel, ivec2 size) {
 }
 
 void main() {
-    // The scene textures hold one viewport; the dispatch covers the window, so each
-    // invocation walks the viewport's half-size part in strides and idle ones do nothing.
+    // The scene textures hold one viewport; each invocation walks the viewport's half-size part
+    // in strides of the whole dispatch.
     ivec2 size = textureSize(normalTex, 0);
     ivec2 halfSize = min((size + 1) / 2, imageSize(ssaoImage));
     ivec2 stride = ivec2(gl_NumWorkGroups.xy * gl_WorkGroupSize.xy);

@@ -6,29 +6,6 @@
 
 namespace {
 
-struct GroupCase {
-    int width;
-    int height;
-    int tile;
-    int groupsX;
-    int groupsY;
-};
-
-class DispatchGroups : public ::testing::TestWithParam<GroupCase> {};
-
-TEST_P(DispatchGroups, TruncateTheWindowSize) {
-    const GroupCase& c = GetParam();
-    const velkor::GroupCounts groups = velkor::computeGroups(c.width, c.height, c.tile);
-    EXPECT_EQ(groups.x, c.groupsX);
-    EXPECT_EQ(groups.y, c.groupsY);
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, DispatchGroups,
-                         ::testing::Values(GroupCase{1024, 768, 16, 64, 48}, GroupCase{1024, 768, 32, 32, 24},
-                                           GroupCase{1000, 768, 16, 62, 48}, GroupCase{1000, 768, 32, 31, 24},
-                                           // A minimised window dispatches nothing.
-                                           GroupCase{0, 0, 16, 0, 0}, GroupCase{15, 31, 32, 0, 0}));
-
 // A viewport's part of an image is covered by as few groups as reach its last row and column.
 TEST(DispatchGroups, CoverARegionWithTheFewestGroups) {
     const struct {
