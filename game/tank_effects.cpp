@@ -28,8 +28,8 @@ ParticleSettings impactSettings(Kind kind) {
 
 // 35 puffs every hundredth of a second while it lasts (see the particle shader's smoke density).
 ParticleSettings muzzleSmokeSettings() {
-    return {alongX, pi / 4.0f, 0.0f, 20.0f, 3.5f,  {-3.0f, 4.0f, 2.0f}, {0.01f, 0.01f, 0.01f}, {0.05f, 0.05f, 0.05f},
-            5.0f,   10.0f,     1.2f, 35,    0.01f, startAccumulator};
+    return {alongX, pi / 4.0f, 0.0f, 20.0f, 3.5f, {-3.0f, 4.0f, 2.0f}, {0.01f, 0.01f, 0.01f},
+            {0.05f, 0.05f, 0.05f}, 5.0f, 10.0f, 1.2f, 35, 0.01f, startAccumulator};
 }
 
 ParticleSettings largeExplosionSettings() {
