@@ -39,14 +39,17 @@ void main() {
     float fading = clamp(particle[0].lifeTime / mix(2.5, 0.25, hot), 0.0, 1.0);
     float halfSize = 0.5 * particle[0].size * mix(1.0, mix(0.3, 1.0, fading), hot);
     mat4 viewProjection = matrices.proj * matrices.view;
+    // Outputs are undefined after each EmitVertex, so the corners hand the same values on again.
+    vec3 hotBody = pow(color, vec3(2.5));
+    vec3 smoke = mix(color, vec3(0.6), 0.4);
     vec3 center = gl_in[0].gl_Position.xyz;
     const vec2 corners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
     for (int i = 0; i < 4; ++i) {
         vec3 corner = center + (quad1 * corners[i].x + quad2 * corners[i].y) * halfSize;
         gl_Position = viewProjection * vec4(corner, 1.0);
         texCoord = corners[i] * 0.5 + 0.5;
-        hotColor = pow(color, vec3(2.5));
-        smokeColor = mix(color, vec3(0.6), 0.4);
+        hotColor = hotBody;
+        smokeColor = smoke;
         heat = hot;
         fade = fading;
         EmitVertex();
