@@ -1,6 +1,7 @@
 #include "render/frame_composition.h"
 
 #include "core/game_state.h"
+#include "render/gl_capability.h"
 #include "render/light_manager.h"
 #include "render/pass_timer.h"
 #include "render/post_processing.h"
@@ -61,6 +62,9 @@ void bindSceneTarget() {
 void drawScene(scene::Camera* camera) {
     sceneRoot->activeCamera = camera;
     mainProgram->use();
+    // The models are closed and wound counter-clockwise seen from outside, so a face turned away
+    // from the eye always lies behind another: left out, it costs the rasteriser nothing.
+    const gl::ScopedCapability frontFacesOnly(GL_CULL_FACE, true);
     sceneRoot->draw(mainProgram, camera);
 }
 

@@ -3,6 +3,7 @@
 #include "core/fatal.h"
 #include "core/game_state.h"
 #include "render/gl_buffers.h"
+#include "render/gl_capability.h"
 #include "render/light_manager.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
@@ -336,6 +337,8 @@ ShaderProgram& Heightmap::prepareGroundProgram(GroundSurface surface) {
 
 void Heightmap::draw(ShaderProgram* drawProgram, Camera* camera) {
     if (drawProgram == program && groundPrograms_[0]) {
+        // The blocks' skirts are seen from either side.
+        const gl::ScopedCapability bothSides(GL_CULL_FACE, false);
         drawVisibleBlocks(camera);
         glUseProgram(program->id());
     }

@@ -12,6 +12,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -195,6 +196,21 @@ TEST_F(FrameCompositionGl, SkyFillsOnlyWhatTheSceneLeftEmpty) {
     const RgbaImage towardsX = pipeline->readWindow();
     const Rgba redTop = skyColor(0, true);
     EXPECT_TRUE(near(towardsX.at(windowWidth / 2, windowHeight * 3 / 4), redTop[0], redTop[1], redTop[2], 30));
+}
+
+// Faces turned away from the eye are left out of the scene pass (the models are closed), and
+// face culling is off again for what the frame draws after it.
+TEST_F(FrameCompositionGl, ScenePassDrawsOnlyFacesTurnedTowardsTheEye) {
+    addPlayerCameras(1);
+    std::vector<glm::vec3> turnedAway = FlatMesh::wall({-100, -100}, {0, 100}, -10.0f);
+    std::reverse(turnedAway.begin(), turnedAway.end());
+    addMesh(turnedAway, {1.0f, 1.0f, 1.0f, 0.0f});
+    addMesh(FlatMesh::wall({0, -100}, {100, 100}, -10.0f), {1.0f, 1.0f, 1.0f, 0.0f});
+    renderClearedFrame();
+    const RgbaImage window = pipeline->readWindow();
+    EXPECT_TRUE(near(window.at(windowWidth / 4, windowHeight / 2), 0, 0, 0));
+    EXPECT_TRUE(near(window.at(windowWidth * 3 / 4, windowHeight / 2), 255, 255, 255, 40));
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_FALSE);
 }
 
 TEST_F(FrameCompositionGl, SkyboxDrawsOnlyForItsOwnProgram) {

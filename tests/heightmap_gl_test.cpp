@@ -155,6 +155,32 @@ TEST_F(HeightmapTest, GroundDrawnWholeHasEveryHeadlight) {
     velkor::removeLight(lights.lights, headlight);
 }
 
+// The scene pass leaves out faces turned away from the eye, but the ground's block skirts are
+// seen from either side: the ground draws both sides, and the pass's culling stays on after it.
+TEST_F(HeightmapTest, GroundDrawsBothSidesWhileTheScenePassCullsFaces) {
+    velkor::ShaderProgram program("shaders/fragment.frag", "shaders/vertex.vert");
+    Heightmap terrain(glm::mat4(1.0f), &program, makeHeightSamples(16, 16, [](int, int) { return 128; }),
+                      TerrainSize{10.0f, 64.0f, 20.0f, 64.0f}, physics.dynamicsWorld.get());
+    // From below, only the ground's undersides face the eye.
+    velkor::test::FixedCamera camera(glm::vec3(0.0f, -20.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.5f),
+                                     glm::perspective(1.0f, 4.0f / 3.0f, 0.1f, 500.0f), {&program});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    program.use();
+    glUniformMatrix4fv(program.uniform("view_proj"), 1, GL_FALSE, glm::value_ptr(camera.getViewProjection()));
+    terrain.draw(&program, &camera);
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    float depth = 1.0f;
+    glReadPixels(viewport[2] / 2, viewport[3] / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_LT(depth, 1.0f);
+}
+
 TEST(HeightmapLoading, UnreadableHeightImageEndsStartUp) {
     EXPECT_EXIT(velkor::scene::loadHeightSamplesOrExit("content/no_such_heightmap.png"), ::testing::ExitedWithCode(1),
                 "ERROR: Could not load height map: content/no_such_heightmap.png");
