@@ -203,7 +203,7 @@ void Heightmap::uploadMesh(const TerrainGrid& grid, int width, int height) {
     // The skirt vertices follow the grid's: copies of edge vertices, lowered.
     std::vector<glm::vec3> positions = withSkirts(grid.positions, lod_.skirtSources);
     for (std::size_t i = grid.positions.size(); i < positions.size(); ++i) {
-        positions[i].y -= lod_.skirtDepth;
+        positions[i].y -= lod_.skirtDepths[i - grid.positions.size()];
     }
     glBindVertexArray(vertexArray_.get());
     fillArrayBuffer(buffers_[0].get(), positions, 0, 3);

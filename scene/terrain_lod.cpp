@@ -30,6 +30,37 @@ struct BlockCells {
     int lastRow = 0;
 };
 
+// One side of a block along grid line `line` (a row when `rowEdge`, else a column), from grid
+// line `first` to `last` across it.
+struct BlockEdge {
+    bool rowEdge = true;
+    int line = 0;
+    int first = 0;
+    int last = 0;
+};
+
+// The sides of a block that another block shares; the ground's outer rim has no neighbour.
+std::vector<BlockEdge> innerEdges(const BlockCells& cells, int width, int height) {
+    std::vector<BlockEdge> edges;
+    if (cells.firstRow > 0) {
+        edges.push_back({true, cells.firstRow, cells.firstColumn, cells.lastColumn});
+    }
+    if (cells.lastRow < height - 1) {
+        edges.push_back({true, cells.lastRow, cells.firstColumn, cells.lastColumn});
+    }
+    if (cells.firstColumn > 0) {
+        edges.push_back({false, cells.firstColumn, cells.firstRow, cells.lastRow});
+    }
+    if (cells.lastColumn < width - 1) {
+        edges.push_back({false, cells.lastColumn, cells.firstRow, cells.lastRow});
+    }
+    return edges;
+}
+
+// Skirts reach this much below the widest gap they close, for rounding and the rasteriser's
+// pixels along the edge.
+constexpr float skirtMargin = 0.05f;
+
 class LodBuilder {
 public:
     LodBuilder(const std::vector<glm::vec3>& positions, int width, int height)
@@ -42,12 +73,17 @@ private:
         return static_cast<std::uint32_t>(row) * static_cast<std::uint32_t>(width_) + static_cast<std::uint32_t>(column);
     }
     float heightAt(int row, int column) const { return positions_[vertex(row, column)].y; }
+    std::uint32_t edgeVertex(const BlockEdge& edge, int along) const {
+        return edge.rowEdge ? vertex(edge.line, along) : vertex(along, edge.line);
+    }
     std::uint32_t skirtVertex(std::uint32_t gridVertex);
 
     TerrainLevel buildLevel(const BlockCells& cells, int step);
     void appendSurface(const std::vector<int>& columns, const std::vector<int>& rows);
     void appendSkirts(const BlockCells& cells, const std::vector<int>& columns, const std::vector<int>& rows);
     void appendSkirtEdge(const std::vector<std::uint32_t>& edge);
+    float edgeError(const BlockEdge& edge, int levelCount) const;
+    void deepenSkirts(const BlockCells& cells, int levelCount);
     float cellError(int firstColumn, int lastColumn, int firstRow, int lastRow) const;
     float surfaceError(const std::vector<int>& columns, const std::vector<int>& rows) const;
 
@@ -63,6 +99,7 @@ std::uint32_t LodBuilder::skirtVertex(std::uint32_t gridVertex) {
     if (added) {
         entry->second = static_cast<std::uint32_t>(positions_.size() + lod_.skirtSources.size());
         lod_.skirtSources.push_back(gridVertex);
+        lod_.skirtDepths.push_back(0.0f);
     }
     return entry->second;
 }
@@ -92,24 +129,49 @@ void LodBuilder::appendSkirtEdge(const std::vector<std::uint32_t>& edge) {
 }
 
 void LodBuilder::appendSkirts(const BlockCells& cells, const std::vector<int>& columns, const std::vector<int>& rows) {
-    const auto along = [&](bool rowEdge, int line) {
-        std::vector<std::uint32_t> edge;
-        for (const int other : rowEdge ? columns : rows) {
-            edge.push_back(rowEdge ? vertex(line, other) : vertex(other, line));
+    for (const BlockEdge& edge : innerEdges(cells, width_, height_)) {
+        std::vector<std::uint32_t> vertices;
+        for (const int along : edge.rowEdge ? columns : rows) {
+            vertices.push_back(edgeVertex(edge, along));
         }
-        appendSkirtEdge(edge);
-    };
-    if (cells.firstRow > 0) {
-        along(true, cells.firstRow);
+        appendSkirtEdge(vertices);
     }
-    if (cells.lastRow < height_ - 1) {
-        along(true, cells.lastRow);
+}
+
+// The largest vertical distance between the grid's line along a block edge and a coarser
+// level's, which joins every 2^level-th sample of it with straight lines.
+float LodBuilder::edgeError(const BlockEdge& edge, int levelCount) const {
+    const auto heightAlong = [&](int along) { return positions_[edgeVertex(edge, along)].y; };
+    float error = 0.0f;
+    for (int level = 1; level < levelCount; ++level) {
+        const std::vector<int> samples = sampleLines(edge.first, edge.last, 1 << level);
+        for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+            const int from = samples[i];
+            const int to = samples[i + 1];
+            for (int along = from + 1; along < to; ++along) {
+                const float share = static_cast<float>(along - from) / static_cast<float>(to - from);
+                const float coarse = heightAlong(from) + share * (heightAlong(to) - heightAlong(from));
+                error = std::max(error, std::abs(coarse - heightAlong(along)));
+            }
+        }
     }
-    if (cells.firstColumn > 0) {
-        along(false, cells.firstColumn);
-    }
-    if (cells.lastColumn < width_ - 1) {
-        along(false, cells.lastColumn);
+    return error;
+}
+
+// Two blocks sharing an edge draw it at any two levels, whose lines lie apart by at most twice
+// the edge's error; the skirt vertices along the edge reach at least that far down. Every
+// level's skirt along the edge then hangs deep enough all the way, its bottom running straight
+// between two such vertices.
+void LodBuilder::deepenSkirts(const BlockCells& cells, int levelCount) {
+    for (const BlockEdge& edge : innerEdges(cells, width_, height_)) {
+        const float depth = 2.0f * edgeError(edge, levelCount) + skirtMargin;
+        for (int along = edge.first; along <= edge.last; ++along) {
+            const auto found = skirtOf_.find(edgeVertex(edge, along));
+            if (found != skirtOf_.end()) {
+                float& skirtDepth = lod_.skirtDepths[found->second - positions_.size()];
+                skirtDepth = std::max(skirtDepth, depth);
+            }
+        }
     }
 }
 
@@ -163,7 +225,6 @@ TerrainLod LodBuilder::build(int cellsPerBlock, int levelCount) {
     const int cellsDown = height_ - 1;
     lod_.blocksAcross = (cellsAcross + cellsPerBlock - 1) / cellsPerBlock;
     lod_.blocksDown = (cellsDown + cellsPerBlock - 1) / cellsPerBlock;
-    float largestError = 0.0f;
     for (int blockRow = 0; blockRow < lod_.blocksDown; ++blockRow) {
         for (int blockColumn = 0; blockColumn < lod_.blocksAcross; ++blockColumn) {
             const BlockCells cells{blockColumn * cellsPerBlock, std::min((blockColumn + 1) * cellsPerBlock, cellsAcross),
@@ -184,14 +245,12 @@ TerrainLod LodBuilder::build(int cellsPerBlock, int levelCount) {
                 if (!block.levels.empty()) {
                     built.heightError = std::max(built.heightError, block.levels.back().heightError);
                 }
-                largestError = std::max(largestError, built.heightError);
                 block.levels.push_back(built);
             }
+            deepenSkirts(cells, levelCount);
             lod_.blocks.push_back(std::move(block));
         }
     }
-    // Two blocks' edges can lie apart by both their errors; a little more covers rounding.
-    lod_.skirtDepth = 2.0f * largestError + 0.01f;
     return std::move(lod_);
 }
 

@@ -37,19 +37,20 @@ struct TerrainBlock {
 
 struct TerrainLod {
     // Indices below the grid's vertex count name grid vertices; index `gridVertexCount + j`
-    // names skirt vertex j, a copy of grid vertex `skirtSources[j]` lowered by `skirtDepth`.
+    // names skirt vertex j, a copy of grid vertex `skirtSources[j]` lowered by `skirtDepths[j]`.
     std::vector<std::uint32_t> indices;
     std::vector<TerrainBlock> blocks;
     std::vector<std::uint32_t> skirtSources;
-    float skirtDepth = 0.0f;
+    std::vector<float> skirtDepths;
     int blocksAcross = 0;
     int blocksDown = 0;
 };
 
 // Blocks of `cellsPerBlock` x `cellsPerBlock` cells (fewer at the far edges) over a grid of
 // `width` x `height` vertices laid out row by row as the terrain grid does, with `levelCount`
-// levels each. The skirts are deep enough to close any gap two levels can leave. Outer edges
-// of the ground get no skirt.
+// levels each. Each skirt reaches as deep as the widest gap two levels can leave along its
+// edge, and no deeper: a skirt costs the rasteriser every pixel it covers, even hidden. Outer
+// edges of the ground get no skirt.
 TerrainLod buildTerrainLod(const std::vector<glm::vec3>& positions, int width, int height, int cellsPerBlock,
                            int levelCount);
 

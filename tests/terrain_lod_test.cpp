@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using velkor::scene::IndexRange;
@@ -146,7 +147,9 @@ TEST(TerrainLod, FinestLevelsTogetherAreTheGridAndEveryLevelCoversItsBlock) {
 }
 
 TEST(TerrainLod, SkirtsHangFromInnerEdgesDeeperThanAnyGapBetweenLevels) {
-    const TerrainGrid grid = roughGrid();
+    // Rough in the upper rows, flat below them.
+    const TerrainGrid grid =
+        makeGrid([](int row, int column) { return row < 12 ? (row * 7 + column * 13) % 256 : 40; });
     const TerrainLod lod = buildLod(grid);
     const std::size_t gridVertices = grid.positions.size();
 
@@ -172,8 +175,19 @@ TEST(TerrainLod, SkirtsHangFromInnerEdgesDeeperThanAnyGapBetweenLevels) {
     EXPECT_LT(lod.blocks.front().levels.front().skirtIndexCount, lod.blocks[5].levels.front().skirtIndexCount);
 
     // Along every edge two side-by-side blocks share, at any pair of levels, the two surfaces lie
-    // apart by less than the skirts reach down.
+    // apart by less than the skirt vertices along that edge reach down; on a flat edge they reach
+    // down little.
+    ASSERT_EQ(lod.skirtDepths.size(), lod.skirtSources.size());
+    const auto skirtDepthAt = [&](int row, int column) {
+        const auto source = static_cast<std::uint32_t>(row * gridSide + column);
+        const auto found = std::find(lod.skirtSources.begin(), lod.skirtSources.end(), source);
+        return found == lod.skirtSources.end()
+                   ? -1.0f
+                   : lod.skirtDepths[static_cast<std::size_t>(found - lod.skirtSources.begin())];
+    };
     float widestGap = 0.0f;
+    float shallowest = std::numeric_limits<float>::max();
+    float deepest = 0.0f;
     for (const TerrainBlock& a : lod.blocks) {
         for (const TerrainBlock& b : lod.blocks) {
             const bool rightNeighbour = b.row == a.row && b.column == a.column + 1;
@@ -184,19 +198,27 @@ TEST(TerrainLod, SkirtsHangFromInnerEdgesDeeperThanAnyGapBetweenLevels) {
             const bool rowEdge = lowerNeighbour;
             const int line = rowEdge ? b.row * cellsPerBlock : b.column * cellsPerBlock;
             const int first = (rowEdge ? a.column : a.row) * cellsPerBlock;
+            float edgeGap = 0.0f;
             for (int levelA = 0; levelA < levelCount; ++levelA) {
                 for (int levelB = 0; levelB < levelCount; ++levelB) {
                     for (int along = first; along <= first + cellsPerBlock; ++along) {
                         const float gap = std::abs(edgeHeight(grid, a, levelA, rowEdge, line, along) -
                                                    edgeHeight(grid, b, levelB, rowEdge, line, along));
-                        widestGap = std::max(widestGap, gap);
+                        edgeGap = std::max(edgeGap, gap);
                     }
                 }
+            }
+            widestGap = std::max(widestGap, edgeGap);
+            for (int along = first; along <= first + cellsPerBlock; ++along) {
+                const float depth = rowEdge ? skirtDepthAt(line, along) : skirtDepthAt(along, line);
+                EXPECT_GE(depth, edgeGap) << "edge " << line << (rowEdge ? " row" : " column") << " at " << along;
+                shallowest = std::min(shallowest, depth);
+                deepest = std::max(deepest, depth);
             }
         }
     }
     EXPECT_GT(widestGap, 0.0f);
-    EXPECT_GE(lod.skirtDepth, widestGap);
+    EXPECT_LT(shallowest, 0.5f * deepest);
 }
 
 TEST(TerrainLod, LevelFollowsDistanceWithinPixelLimit) {
