@@ -123,8 +123,8 @@ void drawViewport(int player) {
     }
     runPostProcessing(camera);
     if (offScreen) {
-        composeViewport(player);
         blitSceneDepth(player);
+        composeViewport(player);
     }
     drawForwardPass(skyboxProgram, camera, RenderPass::Sky);
     drawForwardPass(particleRenderProgram, camera, RenderPass::Particles);
@@ -157,14 +157,17 @@ void composeViewport(int player) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         setPlayerViewport(player);
     }
-    // The quad covers the region whatever the window depth holds; the depth copy that
-    // follows gives the region its real depth.
-    glDisable(GL_DEPTH_TEST);
+    // The quad lies on the far plane and is drawn only in front of the scene's depth, copied
+    // before it: where the scene drew nothing the sky comes next, so nothing is composed there.
+    // The composed picture has no depth of its own, so when scaled up the quad covers it all.
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
     glBindVertexArray(screenQuadVao);
     bindCompositionInputs();
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     if (scaled) {
         scaleComposedToRegion(player);
     }

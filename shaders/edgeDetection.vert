@@ -1,5 +1,6 @@
 #version 450 core
-// The full-screen quad of the composition; hands the position on as texture coordinates.
+// The full-screen quad of the composition, on the far plane; hands the position on as texture
+// coordinates.
 
 layout(location = 0) in vec3 position;
 
@@ -7,5 +8,5 @@ out vec2 screenUv;
 
 void main() {
     screenUv = position.xy * 0.5 + 0.5;
-    gl_Position = vec4(position.xy, 0.0, 1.0);
+    gl_Position = vec4(position.xy, 1.0, 1.0);
 }

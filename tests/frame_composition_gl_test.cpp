@@ -213,6 +213,17 @@ TEST_F(FrameCompositionGl, ScenePassDrawsOnlyFacesTurnedTowardsTheEye) {
     EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_FALSE);
 }
 
+// The composition is drawn only where the scene drew something; the rest of the window keeps
+// what it held for the sky to fill (here no sky: the window's clear colour).
+TEST_F(FrameCompositionGl, CompositionLeavesWhatTheSceneLeftEmpty) {
+    addPlayerCameras(1);
+    addMesh(FlatMesh::wall({-100, -100}, {0, 100}, -10.0f), {1.0f, 1.0f, 1.0f, 0.0f});
+    renderClearedFrame(glm::vec4(1.0f, 0.0f, 1.0f, 1.0f));
+    const RgbaImage window = pipeline->readWindow();
+    EXPECT_TRUE(near(window.at(windowWidth / 4, windowHeight / 2), 255, 255, 255, 40));
+    EXPECT_TRUE(near(window.at(windowWidth * 3 / 4, windowHeight / 2), 255, 0, 255));
+}
+
 TEST_F(FrameCompositionGl, SkyboxDrawsOnlyForItsOwnProgram) {
     auto* sky = new scene::Skybox(glm::mat4(1.0f), skyboxProgram);
     root->addChild(sky);
