@@ -38,7 +38,6 @@ constexpr int regionTile = 8 * 4;
 struct PostProcessingResources {
     std::unique_ptr<ShaderProgram> ssao;
     std::unique_ptr<ShaderProgram> upsample;
-    std::unique_ptr<ShaderProgram> bloomDownsample;
     std::unique_ptr<ShaderProgram> bloomUpsample;
     gl::Buffer kernel;
     gl::Texture ssaoImage;
@@ -118,18 +117,39 @@ void upsampleOcclusion(const GLfloat* projection) {
     runComputePass(program, groups.x, groups.y, 1);
 }
 
-// Runs a program that reads image unit 0 and writes image unit 1, between the half-size and the
-// quarter-size glow.
-void resampleGlow(ShaderProgram* program, GLuint source, GLuint target, glm::ivec2 written) {
-    program->use();
+// Uses `program` with the parts of the half- and quarter-size glow that belong to the viewport.
+void useGlowProgram(ShaderProgram& program) {
+    program.use();
     const glm::ivec2 half = halfRegion();
     const glm::ivec2 quarter = quarterRegion();
-    glUniform2i(program->uniform("halfRegion"), half.x, half.y);
-    glUniform2i(program->uniform("quarterRegion"), quarter.x, quarter.y);
-    glBindImageTexture(0, source, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RGBA32F);
-    glBindImageTexture(1, target, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
-    const GroupCounts groups = groupsCovering(written, regionTile);
-    runComputePass(program, groups.x, groups.y, 1);
+    glUniform2i(program.uniform("halfRegion"), half.x, half.y);
+    glUniform2i(program.uniform("quarterRegion"), quarter.x, quarter.y);
+}
+
+// The bright pass, from the scene's colour straight to the quarter-size glow.
+void brightPass(GLuint quarter) {
+    useGlowProgram(*bloomProgram);
+    GLint halfImageSize[2] = {0, 0};
+    glGetTextureLevelParameteriv(bloomTexture, 0, GL_TEXTURE_WIDTH, &halfImageSize[0]);
+    glGetTextureLevelParameteriv(bloomTexture, 0, GL_TEXTURE_HEIGHT, &halfImageSize[1]);
+    glUniform2i(bloomProgram->uniform("halfImageSize"), halfImageSize[0], halfImageSize[1]);
+    glUniform1i(bloomProgram->uniform("colorTex"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sceneColorTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindImageTexture(1, quarter, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
+    const GroupCounts groups = groupsCovering(quarterRegion(), regionTile);
+    runComputePass(bloomProgram, groups.x, groups.y, 1);
+}
+
+// The blurred quarter-size glow brought back to the half-size bloom image.
+void upsampleGlow(GLuint quarter) {
+    ShaderProgram& program = *resources->bloomUpsample;
+    useGlowProgram(program);
+    glBindImageTexture(0, quarter, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RGBA32F);
+    glBindImageTexture(1, bloomTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
+    const GroupCounts groups = groupsCovering(halfRegion(), regionTile);
+    runComputePass(&program, groups.x, groups.y, 1);
 }
 
 }  // namespace
@@ -151,7 +171,6 @@ void setupPostProcessing() {
     ssaoKernelBuffer = resources->kernel.get();
     resources->upsample = std::make_unique<ShaderProgram>("shaders/ssaoUpsample.comp");
     // The glow is blurred at a quarter of the window size.
-    resources->bloomDownsample = std::make_unique<ShaderProgram>("shaders/bloomDownsample.comp");
     resources->bloomUpsample = std::make_unique<ShaderProgram>("shaders/bloomUpsample.comp");
     createSsaoImages();
     createGlowImages();
@@ -206,19 +225,12 @@ void runSsaoPasses(scene::Camera* camera) {
 }
 
 void runBloomPasses() {
+    // The half-size image is cleared first: outside the viewport's part it holds no glow.
     clearBloomTexture();
-    bloomProgram->use();
-    glBindImageTexture(1, bloomTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
-    glUniform1i(bloomProgram->uniform("colorTex"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, sceneColorTexture);
-    glActiveTexture(GL_TEXTURE0);
-    const GroupCounts groups = groupsCovering(halfRegion(), regionTile);
-    runComputePass(bloomProgram, groups.x, groups.y, 1);
     const GLuint quarter = resources->bloomQuarterImage.get();
-    resampleGlow(resources->bloomDownsample.get(), bloomTexture, quarter, quarterRegion());
+    brightPass(quarter);
     runBlur(blurRgbProgram, quarter, resources->bloomQuarterBlurImage.get(), GL_RGBA32F, quarterRegion(), 2);
-    resampleGlow(resources->bloomUpsample.get(), quarter, bloomTexture, halfRegion());
+    upsampleGlow(quarter);
 }
 
 void clearSsaoTexture() {
