@@ -2,8 +2,8 @@
 // The blurred quarter-size glow brought back to the half-size bloom image, interpolated
 // bilinearly between the four nearest texels; outside the viewport's part there is no glow.
 
-// One group per 16 x 16 window pixels; 8 x 8 invocations a group cover a half-size image of the
-// whole window exactly.
+// One group of 8 x 8 invocations per 32 x 32 texels of the viewport's part of the image it
+// writes; each invocation walks that part in strides of the whole dispatch (4 x 4 texels).
 layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(binding = 0, rgba32f) uniform readonly image2D quarterImage;

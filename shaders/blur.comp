@@ -5,7 +5,8 @@
 // sky against ground) are left out, so a tank's occlusion does not bleed onto the hills behind
 // it. The view distance in the second channel is passed on unchanged.
 
-// One group per 16 x 16 window pixels, 8 x 8 invocations a group (see the occlusion pass).
+// One group of 8 x 8 invocations per 32 x 32 texels of the viewport's part of the image it
+// writes; each invocation walks that part in strides of the whole dispatch (4 x 4 texels).
 layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(binding = 0, rg32f) uniform readonly image2D sourceImage;

@@ -2,8 +2,8 @@
 // One direction of the separable glow blur ("passNr" 1 horizontal, 2 vertical), a Gaussian
 // of 7 taps on the quarter-size glow (as wide on screen as 13 taps at half size).
 
-// One group per 32 x 32 window pixels; 8 x 8 invocations a group cover the quarter-size glow
-// of the whole window exactly.
+// One group of 8 x 8 invocations per 32 x 32 texels of the viewport's part of the image it
+// writes; each invocation walks that part in strides of the whole dispatch (4 x 4 texels).
 layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(binding = 0, rgba32f) uniform readonly image2D sourceImage;

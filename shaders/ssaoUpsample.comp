@@ -3,8 +3,8 @@
 // half-size texels, weighted bilinearly and by how close their view distance is to this
 // pixel's, so occlusion stays on the surface it was computed for and edges stay sharp.
 
-// One group per 16 x 16 window pixels; 8 x 8 invocations a group cover one quarter-window
-// viewport exactly and walk larger viewports in strides.
+// One group of 8 x 8 invocations per 32 x 32 texels of the viewport's part of the image it
+// writes; each invocation walks that part in strides of the whole dispatch (4 x 4 texels).
 layout(local_size_x = 8, local_size_y = 8) in;
 
 uniform sampler2D depthTex;
