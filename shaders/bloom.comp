@@ -4,9 +4,8 @@
 // mask in the colour's alpha and by sheer brightness. The same as a half-size bright image
 // halved, without writing and reading that image.
 
-// The dispatch covers the viewport's quarter-size glow in tiles of 32 x 32 texels; the 8 x 8
-// invocations of a group walk their tile in strides (a software rasteriser pays for every group
-// it starts, so fewer, longer groups cost less).
+// One group of 8 x 8 invocations per 32 x 32 texels of the viewport's part of the image it
+// writes; each invocation walks that part in strides of the whole dispatch (4 x 4 texels).
 layout(local_size_x = 8, local_size_y = 8) in;
 
 uniform sampler2D colorTex;
