@@ -20,6 +20,11 @@ in VertexData {
     vec3 tangent;
     float handedness;
     vec4 shadowCoord;
+#ifdef BELOW_GRID
+    vec3 gridPoint;                   // where this point lies in the ground's grid: x the column,
+                                      // y the height, z the row
+    flat vec4 shadowCoordPerHeight;   // the shadow coordinate's change per unit of the ground's height
+#endif
 } fragmentIn;
 
 layout(location = 0) out vec4 colorOut;
@@ -63,10 +68,7 @@ uniform int depthOfField;
 // normal there, so a block is lit alike at every level, and looks itself up in the shadow map
 // (which holds the full grid) at the full grid's height, so a coarse surface lying lower never
 // shades itself.
-uniform mat4 gridFromWorld;  // world position to (column, height, row) in the ground's grid
-uniform vec3 groundUp;       // the ground's height axis in world space
 uniform mat3 groundNormalMatrix;
-uniform mat4 depthVP;
 #endif
 
 const float depthRange = 500.0;
@@ -78,17 +80,10 @@ const float bumpStrength = 1.5;
 const float shadowBias = 0.0004;
 const float shadowSlopeBias = 0.0004;
 
-#ifdef BELOW_GRID
-// Where this point lies in the ground's grid: x the column, y the height, z the row.
-vec3 groundGridPoint() {
-    return (gridFromWorld * vec4(fragmentIn.worldPosition, 1.0)).xyz;
-}
-#endif
-
 vec3 geometricNormal() {
 #ifdef BELOW_GRID
     vec2 size = vec2(textureSize(groundNormals, 0));
-    vec3 n = groundNormalMatrix * texture(groundNormals, (groundGridPoint().xz + 0.5) / size).xyz;
+    vec3 n = groundNormalMatrix * texture(groundNormals, (fragmentIn.gridPoint.xz + 0.5) / size).xyz;
 #else
     vec3 n = fragmentIn.normal;
 #endif
@@ -135,7 +130,7 @@ vec3 shadingNormal(vec3 n, vec2 uv) {
 // How far the full grid's surface lies above this point, in the ground's height units. The grid
 // splits each cell along the diagonal from its first sample to the opposite one.
 float heightBelowGrid() {
-    vec3 grid = groundGridPoint();
+    vec3 grid = fragmentIn.gridPoint;
     vec2 size = vec2(textureSize(groundHeights, 0));
     vec2 cell = clamp(floor(grid.xz), vec2(0.0), max(size - 2.0, vec2(0.0)));
     vec2 f = clamp(grid.xz - cell, 0.0, 1.0);
@@ -151,7 +146,7 @@ float heightBelowGrid() {
 float sunVisibility(vec3 n, vec3 toLight) {
     vec4 shadowCoord = fragmentIn.shadowCoord;
 #ifdef BELOW_GRID
-    shadowCoord += depthVP * vec4(groundUp * heightBelowGrid(), 0.0);
+    shadowCoord += fragmentIn.shadowCoordPerHeight * heightBelowGrid();
 #endif
     vec3 coord = shadowCoord.xyz / shadowCoord.w;
     if (any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0)))) {

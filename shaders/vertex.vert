@@ -16,6 +16,11 @@ uniform mat4 view_proj;
 uniform mat4 view;
 // Bias x the sun's light space: world position to shadow-map texture coordinates and depth.
 uniform mat4 depthVP;
+#ifdef BELOW_GRID
+// The ground's distant blocks (see the lit fragment shader).
+uniform mat4 gridFromWorld;  // world position to (column, height, row) in the ground's grid
+uniform vec3 groundUp;       // the ground's height axis in world space
+#endif
 
 // How far a surface point is pushed along its normal before it looks itself up in the shadow
 // map (about two shadow texels), so lit faces do not shadow themselves in stripes.
@@ -28,6 +33,10 @@ out VertexData {
     vec3 tangent;
     float handedness;
     vec4 shadowCoord;
+#ifdef BELOW_GRID
+    vec3 gridPoint;
+    flat vec4 shadowCoordPerHeight;
+#endif
 } vertexOut;
 
 void main() {
@@ -46,4 +55,10 @@ void main() {
     vertexOut.handedness = dot(cross(worldNormal, vertexOut.tangent), mat3(placement) * bitangent) < 0.0 ? -1.0 : 1.0;
     vertexOut.shadowCoord = depthVP * vec4(world.xyz + offsetDirection * shadowNormalOffset, 1.0);
     gl_Position = view_proj * world;
+#ifdef BELOW_GRID
+    // The grid point follows the position linearly and the shadow coordinate's change per unit
+    // of height is the same everywhere: both are worked out per vertex instead of per pixel.
+    vertexOut.gridPoint = (gridFromWorld * world).xyz;
+    vertexOut.shadowCoordPerHeight = depthVP * vec4(groundUp, 0.0);
+#endif
 }
