@@ -20,8 +20,10 @@ namespace velkor {
 namespace {
 
 // Texture units and sampler locations of the composition program.
-constexpr GLint compositionSamplerLocations[] = {1, 2, 3, 4, 5};
+constexpr GLint compositionSamplerLocations[] = {1, 2, 3, 4, 5, 7};
 constexpr GLint viewportSizeLocation = 6;
+constexpr GLint depthToDistanceLocation = 8;
+constexpr GLint ssaoSwitchLocation = 9;
 
 void drawShadowMaps(CasterMotion motion, const std::vector<ShadowViewer>& viewers = {}) {
     if (shadowPrograms == nullptr) {
@@ -77,23 +79,26 @@ void runPostProcessing(scene::Camera* camera) {
             clearBloomTexture();
         }
     }
+    // Switched off, the composition leaves the occlusion out.
     const ScopedPass pass(RenderPass::Ssao);
     if (renderSettings.ssao) {
         runSsaoPasses(camera);
-    } else {
-        clearSsaoTexture();
     }
 }
 
-void bindCompositionInputs() {
-    const GLuint textures[] = {sceneColorTexture, sceneNormalTexture, sceneAuxTexture, ssaoTexture, bloomTexture};
-    for (GLint unit = 0; unit < 5; ++unit) {
+void bindCompositionInputs(const scene::Camera& camera) {
+    const GLuint textures[] = {sceneColorTexture, sceneNormalTexture, sceneAuxTexture,
+                               ssaoHalfTexture,   bloomTexture,       sceneDepthTexture};
+    for (GLint unit = 0; unit < 6; ++unit) {
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
         glUniform1i(compositionSamplerLocations[unit], unit);
     }
     glActiveTexture(GL_TEXTURE0);
     glUniform2i(viewportSizeLocation, sceneWidth, sceneHeight);
+    const glm::mat4& projection = camera.getProjection();
+    glUniform2f(depthToDistanceLocation, projection[3][2], projection[2][2]);
+    glUniform1i(ssaoSwitchLocation, renderSettings.ssao ? 1 : 0);
 }
 
 void drawForwardPass(ShaderProgram* program, scene::Camera* camera, RenderPass marker) {
@@ -163,7 +168,7 @@ void composeViewport(int player) {
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
     glBindVertexArray(screenQuadVao);
-    bindCompositionInputs();
+    bindCompositionInputs(*players[player].camera);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

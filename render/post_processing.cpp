@@ -19,7 +19,6 @@ namespace velkor {
 
 ShaderProgram* ssaoProgram = nullptr;
 GLuint ssaoKernelBuffer = 0;
-GLuint ssaoTexture = 0;
 GLuint ssaoBlurTexture = 0;
 GLuint ssaoHalfTexture = 0;
 
@@ -37,10 +36,8 @@ constexpr int regionTile = 8 * 4;
 
 struct PostProcessingResources {
     std::unique_ptr<ShaderProgram> ssao;
-    std::unique_ptr<ShaderProgram> upsample;
     std::unique_ptr<ShaderProgram> bloomUpsample;
     gl::Buffer kernel;
-    gl::Texture ssaoImage;
     gl::Texture ssaoHalfImage;
     gl::Texture ssaoBlurImage;
     gl::Texture bloomQuarterImage;
@@ -81,18 +78,15 @@ void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format
     }
 }
 
-// The occlusion images at the window's size: the full-size result, and the half-size images it
-// is computed and blurred in.
+// The half-size occlusion images at the window's size: the one it is computed and blurred in,
+// and the blur's scratch image.
 void createSsaoImages() {
     const int halfWidth = (windowWidth + 1) / 2;
     const int halfHeight = (windowHeight + 1) / 2;
-    resources->ssaoImage = createPostProcessingImage(GL_R32F, windowWidth, windowHeight, GL_NEAREST);
     resources->ssaoHalfImage = createPostProcessingImage(GL_RG32F, halfWidth, halfHeight, GL_NEAREST);
     resources->ssaoBlurImage = createPostProcessingImage(GL_RG32F, halfWidth, halfHeight, GL_NEAREST);
-    glClearTexImage(resources->ssaoImage.get(), 0, GL_RED, GL_FLOAT, unoccluded);
     glClearTexImage(resources->ssaoHalfImage.get(), 0, GL_RG, GL_FLOAT, unoccluded);
     glClearTexImage(resources->ssaoBlurImage.get(), 0, GL_RG, GL_FLOAT, unoccluded);
-    ssaoTexture = resources->ssaoImage.get();
     ssaoHalfTexture = resources->ssaoHalfImage.get();
     ssaoBlurTexture = resources->ssaoBlurImage.get();
 }
@@ -103,18 +97,6 @@ void createGlowImages() {
     const int quarterHeight = (windowHeight + 3) / 4;
     resources->bloomQuarterImage = createPostProcessingImage(GL_RGBA32F, quarterWidth, quarterHeight, GL_NEAREST);
     resources->bloomQuarterBlurImage = createPostProcessingImage(GL_RGBA32F, quarterWidth, quarterHeight, GL_NEAREST);
-}
-
-// The blurred half-size occlusion, brought to every pixel of the viewport in ssaoTexture.
-void upsampleOcclusion(const GLfloat* projection) {
-    ShaderProgram* program = resources->upsample.get();
-    program->use();
-    glUniform1i(program->uniform("depthTex"), 1);
-    glUniformMatrix4fv(program->uniform("projection"), 1, GL_FALSE, projection);
-    glBindImageTexture(0, ssaoHalfTexture, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RG32F);
-    glBindImageTexture(1, ssaoTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_R32F);
-    const GroupCounts groups = groupsCovering({sceneWidth, sceneHeight}, regionTile);
-    runComputePass(program, groups.x, groups.y, 1);
 }
 
 // Uses `program` with the parts of the half- and quarter-size glow that belong to the viewport.
@@ -169,7 +151,6 @@ void setupPostProcessing() {
     ssaoProgram = resources->ssao.get();
     resources->kernel = createKernelBuffer();
     ssaoKernelBuffer = resources->kernel.get();
-    resources->upsample = std::make_unique<ShaderProgram>("shaders/ssaoUpsample.comp");
     // The glow is blurred at a quarter of the window size.
     resources->bloomUpsample = std::make_unique<ShaderProgram>("shaders/bloomUpsample.comp");
     createSsaoImages();
@@ -187,7 +168,6 @@ void releasePostProcessing() {
     resources.reset();
     ssaoProgram = nullptr;
     ssaoKernelBuffer = 0;
-    ssaoTexture = 0;
     ssaoHalfTexture = 0;
     ssaoBlurTexture = 0;
 }
@@ -196,8 +176,8 @@ std::vector<GLuint> postProcessingImages() {
     if (!resources) {
         return {};
     }
-    return {resources->ssaoImage.get(), resources->ssaoHalfImage.get(), resources->ssaoBlurImage.get(),
-            resources->bloomQuarterImage.get(), resources->bloomQuarterBlurImage.get()};
+    return {resources->ssaoHalfImage.get(), resources->ssaoBlurImage.get(), resources->bloomQuarterImage.get(),
+            resources->bloomQuarterBlurImage.get()};
 }
 
 void runSsaoPasses(scene::Camera* camera) {
@@ -214,14 +194,13 @@ void runSsaoPasses(scene::Camera* camera) {
     glUniformMatrix4fv(ssaoProgram->uniform("projection"), 1, GL_FALSE, projection);
     glUniform1f(ssaoProgram->uniform("radius"), ssaoRadius);
     glUniform1i(ssaoProgram->uniform("nrSamples"), ssaoSampleCount);
-    // Switched off, the passes do not run at all (clearSsaoTexture).
+    // Switched off, the passes do not run at all and the composition leaves the occlusion out.
     glUniform1i(ssaoProgram->uniform("doSSAO"), 1);
     const GroupCounts groups = groupsCovering(halfRegion(), regionTile);
     runComputePass(ssaoProgram, groups.x, groups.y, 1);
     // One round at half size spreads about as far on screen as the two rounds the occlusion
     // had at full size, and already cancels the rotation pattern.
     runBlur(blurProgram, ssaoHalfTexture, ssaoBlurTexture, GL_RG32F, halfRegion(), 1);
-    upsampleOcclusion(projection);
 }
 
 void runBloomPasses() {
@@ -231,10 +210,6 @@ void runBloomPasses() {
     brightPass(quarter);
     runBlur(blurRgbProgram, quarter, resources->bloomQuarterBlurImage.get(), GL_RGBA32F, quarterRegion(), 2);
     upsampleGlow(quarter);
-}
-
-void clearSsaoTexture() {
-    glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, unoccluded);
 }
 
 void clearBloomTexture() {

@@ -16,10 +16,9 @@ class Camera;
 
 extern ShaderProgram* ssaoProgram;
 extern GLuint ssaoKernelBuffer;
-// The occlusion at full window size (R32F), what the composition samples.
-extern GLuint ssaoTexture;
-// The occlusion pass's half-size output and the blur's scratch image (RG32F: occlusion and the
-// view distance it was computed at).
+// The occlusion pass's half-size output, blurred in place, which the composition brings to
+// every pixel, and the blur's scratch image (RG32F: occlusion and the view distance it was
+// computed at).
 extern GLuint ssaoHalfTexture;
 extern GLuint ssaoBlurTexture;
 
@@ -34,9 +33,6 @@ void runBloomPasses();
 void runComputePass(ShaderProgram* program, int groupsX, int groupsY, int groupsZ);
 // Zeroes the bloom image (bloom switched off: the composition then adds nothing).
 void clearBloomTexture();
-// Fills the occlusion image with "not occluded" (SSAO switched off: the same picture its passes
-// would write, without running them).
-void clearSsaoTexture();
 // Deletes the SSAO program, kernel buffer and textures (shutdown).
 void releasePostProcessing();
 

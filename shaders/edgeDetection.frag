@@ -1,6 +1,7 @@
 #version 450 core
 // The composition of one viewport: scene colour times ambient occlusion, plus glow, with
-// depth of field and edge outlines, each switched by its uniform. The scene colour is already
+// depth of field and edge outlines, each switched by its uniform. The occlusion comes at half
+// size and is brought to the pixel here. The scene colour is already
 // encoded for display. Built with WITHOUT_EDGE_OUTLINES it has no outline code, for the
 // viewports composed while outlines are switched off.
 
@@ -9,9 +10,14 @@ in vec2 screenUv;
 layout(location = 1) uniform sampler2D colorTex;
 layout(location = 2) uniform sampler2D normalTex;
 layout(location = 3) uniform sampler2D auxTex;
+// The blurred half-size occlusion (r) and the view distance it was computed at (g, -1 for the sky).
 layout(location = 4) uniform sampler2D ssaoTex;
 layout(location = 5) uniform sampler2D bloomTex;
 layout(location = 6) uniform ivec2 viewportSize;
+layout(location = 7) uniform sampler2D depthTex;
+// The projection's terms that turn a depth-buffer value into a view distance: [3][2] and [2][2].
+layout(location = 8) uniform vec2 depthToDistance;
+layout(location = 9) uniform int ssao;
 
 uniform int edgeDetection;
 uniform int depthOfField;
@@ -92,9 +98,36 @@ float edgeStrength(ivec2 texel) {
 }
 #endif
 
+// Relative distance differences below this count as the same surface, above the far limit
+// as another one.
+const float sameSurface = 0.02;
+const float otherSurface = 0.1;
+
+// The four nearest half-size texels, weighted bilinearly and by how close their view distance
+// is to this pixel's, so occlusion stays on the surface it was computed for and edges stay sharp.
 float ambientOcclusion(ivec2 texel) {
-    ivec2 size = textureSize(ssaoTex, 0);
-    return all(lessThan(texel, size)) ? texelFetch(ssaoTex, texel, 0).r : 1.0;
+    float depth = texelFetch(depthTex, texel, 0).r;
+    if (ssao == 0 || depth >= 1.0) {
+        return 1.0;
+    }
+    float distance = depthToDistance.x / (depth * 2.0 - 1.0 + depthToDistance.y);
+    ivec2 halfSize = min((textureSize(depthTex, 0) + 1) / 2, textureSize(ssaoTex, 0));
+    // Half-size texel h was computed at scene pixel 2h.
+    vec2 position = vec2(texel) * 0.5;
+    ivec2 base = ivec2(floor(position));
+    vec2 fraction = position - vec2(base);
+    float sum = 0.0;
+    float weightSum = 0.0;
+    for (int corner = 0; corner < 4; ++corner) {
+        ivec2 offset = ivec2(corner & 1, corner >> 1);
+        vec2 value = texelFetch(ssaoTex, min(base + offset, halfSize - 1), 0).rg;
+        vec2 axes = mix(1.0 - fraction, fraction, vec2(offset));
+        float difference = value.g < 0.0 ? 1.0 : abs(value.g - distance) / distance;
+        float weight = (axes.x * axes.y + 1e-3) * (1.0 - smoothstep(sameSurface, otherSurface, difference) + 1e-3);
+        sum += weight * value.r;
+        weightSum += weight;
+    }
+    return sum / weightSum;
 }
 
 vec3 bloom(ivec2 texel) {

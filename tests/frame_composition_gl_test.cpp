@@ -115,8 +115,8 @@ TEST_F(FrameCompositionGl, ResizeRespecifiesOnlyTheSceneTargets) {
         }
         expectSize(bloomTexture, 129 / 2, 97 / 2);
         expectSize(bloomBlurTexture, 129 / 2, 97 / 2);
-        expectSize(ssaoTexture, 129, 97);
-        // The occlusion is blurred at half size and brought back to full size in ssaoTexture.
+        // The occlusion is computed and blurred at half size; the composition brings it to the pixel.
+        expectSize(ssaoHalfTexture, (129 + 1) / 2, (97 + 1) / 2);
         expectSize(ssaoBlurTexture, (129 + 1) / 2, (97 + 1) / 2);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));

@@ -54,10 +54,15 @@ protected:
         return glm::ivec2((ndc * 0.5f + 0.5f) * glm::vec2(windowWidth, windowHeight));
     }
 
-    std::vector<float> readOcclusion() const {
-        int imageWidth = 0;
+    // The half-size occlusion (red) after the blur, as the composition reads it.
+    std::vector<float> readOcclusion(int& imageWidth) const {
         int imageHeight = 0;
-        return pipeline->readTexture(ssaoTexture, GL_RED, 1, imageWidth, imageHeight);
+        return pipeline->readTexture(ssaoHalfTexture, GL_RED, 1, imageWidth, imageHeight);
+    }
+
+    static void fillOcclusionWithStaleValues() {
+        const GLfloat stale[2] = {0.25f, 0.25f};
+        glClearTexImage(ssaoHalfTexture, 0, GL_RG, GL_FLOAT, stale);
     }
 
     static float at(const std::vector<float>& image, int width, glm::ivec2 texel) {
@@ -71,45 +76,53 @@ protected:
 RenderPipeline* PostProcessingGl::pipeline = nullptr;
 
 // A floor meets a wall: the inner corner is occluded, the open floor and the wall's middle
-// are not; with the switch off every texel is unoccluded.
+// are not. The composed picture is darker in the corner only, and only while the switch is on.
 TEST_F(PostProcessingGl, AmbientOcclusionDarkensTheCornerOnly) {
     auto* camera = addCamera(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(0.0f, 0.0f, -6.0f));
     addMesh(FlatMesh::floor({-30, -8}, {30, 2}, 0.0f), glm::vec4(0.6f, 0.6f, 0.6f, 0.0f));
     addMesh(FlatMesh::wall({-30, 0}, {30, 30}, -8.0f), glm::vec4(0.6f, 0.6f, 0.6f, 0.0f));
+    const glm::ivec2 corner = pixelOf(*camera, {0.0f, 0.05f, -7.9f});
+    const glm::ivec2 openFloor = pixelOf(*camera, {0.0f, 0.0f, -3.0f});
+    const glm::ivec2 wall = pixelOf(*camera, {0.0f, 2.5f, -8.0f});
     render();
-    const std::vector<float> occlusion = readOcclusion();
-    const float corner = at(occlusion, width, pixelOf(*camera, {0.0f, 0.05f, -7.9f}));
-    const float openFloor = at(occlusion, width, pixelOf(*camera, {0.0f, 0.0f, -3.0f}));
-    const float wall = at(occlusion, width, pixelOf(*camera, {0.0f, 2.5f, -8.0f}));
-    EXPECT_GT(openFloor, 0.9f);
-    EXPECT_GT(wall, 0.9f);
-    EXPECT_LT(corner, openFloor - 0.15f);
+    int halfWidth = 0;
+    const std::vector<float> occlusion = readOcclusion(halfWidth);
+    EXPECT_GT(at(occlusion, halfWidth, openFloor / 2), 0.9f);
+    EXPECT_GT(at(occlusion, halfWidth, wall / 2), 0.9f);
+    EXPECT_LT(at(occlusion, halfWidth, corner / 2), at(occlusion, halfWidth, openFloor / 2) - 0.15f);
+    const RgbaImage on = pipeline->readWindow();
 
     renderSettings.ssao = false;
     render();
-    const std::vector<float> off = readOcclusion();
-    EXPECT_EQ(*std::min_element(off.begin(), off.end()), 1.0f);
+    const RgbaImage off = pipeline->readWindow();
+    const auto green = [](const RgbaImage& image, glm::ivec2 pixel) {
+        return static_cast<float>(image.at(pixel.x, pixel.y)[1]);
+    };
+    EXPECT_LT(green(on, corner), 0.85f * green(off, corner));
+    EXPECT_NEAR(green(on, openFloor), green(off, openFloor), 3.0f);
+    EXPECT_NEAR(green(on, wall), green(off, wall), 3.0f);
 }
 
-// The dispatch covers 20 x 16 = 320 of the 321 columns, yet the passes reach the last column
-// and row of the viewport; with four players they work on one quarter of the images only.
-// Nothing but sky is drawn, so every texel the passes reach reads "not occluded".
+// The passes reach the last column and row of the viewport's half-size part, odd sizes rounded
+// up; with four players they work on one quarter of the images only. Nothing but sky is drawn,
+// so every texel the passes reach reads "not occluded".
 TEST_F(PostProcessingGl, PassesCoverExactlyTheViewportsPartOfTheImages) {
     for (const int count : {1, 4}) {
         SCOPED_TRACE(count);
         pipeline->resetRoot();
         pipeline->addPlayerCameras(count);
         renderSettings.ssao = true;
-        const GLfloat stale = 0.25f;
-        glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
+        fillOcclusionWithStaleValues();
         render();
-        const std::vector<float> occlusion = readOcclusion();
-        EXPECT_EQ(at(occlusion, width, {viewportWidth - 1, viewportHeight - 1}), 1.0f);
-        EXPECT_EQ(at(occlusion, width, {viewportWidth - 1, 0}), 1.0f);
-        EXPECT_EQ(at(occlusion, width, {0, viewportHeight - 1}), 1.0f);
+        int imageWidth = 0;
+        const std::vector<float> occlusion = readOcclusion(imageWidth);
+        const glm::ivec2 half((viewportWidth + 1) / 2, (viewportHeight + 1) / 2);
+        EXPECT_EQ(at(occlusion, imageWidth, {half.x - 1, half.y - 1}), 1.0f);
+        EXPECT_EQ(at(occlusion, imageWidth, {half.x - 1, 0}), 1.0f);
+        EXPECT_EQ(at(occlusion, imageWidth, {0, half.y - 1}), 1.0f);
         if (count == 4) {
-            EXPECT_EQ(at(occlusion, width, {viewportWidth, 0}), 0.25f);
-            EXPECT_EQ(at(occlusion, width, {0, viewportHeight}), 0.25f);
+            EXPECT_EQ(at(occlusion, imageWidth, {half.x, 0}), 0.25f);
+            EXPECT_EQ(at(occlusion, imageWidth, {0, half.y}), 0.25f);
         }
     }
 }
@@ -141,18 +154,18 @@ TEST_F(PostProcessingGl, AGrownWindowGetsOcclusionAndBloomUpToItsNewCorner) {
     pipeline->resizeWindow(grownWidth, grownHeight);
     addCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     addMesh(FlatMesh::wall({-100, -100}, {100, 100}, -10.0f), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
-    renderSettings.ssao = false;
+    renderSettings.ssao = true;
     renderSettings.bloom = true;
-    const GLfloat stale = 0.25f;
-    glClearTexImage(ssaoTexture, 0, GL_RED, GL_FLOAT, &stale);
+    fillOcclusionWithStaleValues();
     render();
 
     int occlusionWidth = 0;
     int occlusionHeight = 0;
-    const std::vector<float> occlusion = pipeline->readTexture(ssaoTexture, GL_RED, 1, occlusionWidth, occlusionHeight);
-    ASSERT_EQ(occlusionWidth, grownWidth);
-    ASSERT_EQ(occlusionHeight, grownHeight);
-    EXPECT_EQ(at(occlusion, occlusionWidth, {grownWidth - 1, grownHeight - 1}), 1.0f);
+    const std::vector<float> occlusion =
+        pipeline->readTexture(ssaoHalfTexture, GL_RED, 1, occlusionWidth, occlusionHeight);
+    ASSERT_EQ(occlusionWidth, (grownWidth + 1) / 2);
+    ASSERT_EQ(occlusionHeight, (grownHeight + 1) / 2);
+    EXPECT_EQ(at(occlusion, occlusionWidth, {occlusionWidth - 1, occlusionHeight - 1}), 1.0f);
 
     int bloomWidth = 0;
     int bloomHeight = 0;
