@@ -36,6 +36,7 @@
 #include "app/launch_options.h"
 #include "app/match.h"
 #include "app/render_scale.h"
+#include "app/software_filtering.h"
 #include "app/world_setup.h"
 #include "audio/sound_engine.h"
 #include "core/game_state.h"
@@ -589,6 +590,7 @@ Measurement measureFrames(GLFWwindow* window, const Options& options, StartupSte
 int main(int argc, char** argv) {
     // As the game does, so that start-up and memory are measured as players get them.
     velkor::restartWithHugePages(argv);
+    velkor::requestCheapSoftwareFiltering();
     const Options options = parseOptions(argc, argv);
     if (options.fixedWorld) {
         velkor::pinWorldSeed(fixedWorldSeed);
