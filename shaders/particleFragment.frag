@@ -14,10 +14,15 @@ uniform sampler2D uiTexture;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
+    float r = length(texCoord * 2.0 - 1.0);
+    // Outside the disc both the glow and the puff are nothing: the quad's corners are left out
+    // before any work is spent on them.
+    if (r >= 1.0) {
+        discard;
+    }
     vec4 texel = texture(uiTexture, texCoord);
     // Alpha and brightness only: the sprite's red and blue may come exchanged.
     float outline = texel.a * dot(texel.rgb, vec3(1.0 / 3.0));
-    float r = length(texCoord * 2.0 - 1.0);
 
     float glow = outline * pow(max(1.0 - r, 0.0), 1.2);
     vec3 hotCore = mix(hotColor, vec3(1.0), smoothstep(0.45, 0.9, glow));
