@@ -229,9 +229,11 @@ void Heightmap::uploadGridTextures(const TerrainGrid& grid, int width, int heigh
     for (const glm::vec3& position : grid.positions) {
         heights.push_back(position.y);
     }
-    // Heights are gathered four at a time, exactly; normals are filtered like the vertices'.
+    // Heights are gathered four at a time, exactly; normals are filtered like the vertices'. The
+    // normals get a fourth channel they do not use: the software rasteriser reads three-channel
+    // half floats texel by texel through a slow general path.
     heightTexture_ = makeGridTexture(GL_R32F, GL_RED, width, height, heights.data(), GL_NEAREST);
-    gridNormalTexture_ = makeGridTexture(GL_RGB16F, GL_RGB, width, height, grid.normals.data(), GL_LINEAR);
+    gridNormalTexture_ = makeGridTexture(GL_RGBA16F, GL_RGB, width, height, grid.normals.data(), GL_LINEAR);
     // Column = (x / sizeX + 0.5) * width, row = (z / sizeZ + 0.5) * height (see buildTerrainGrid).
     const float across = static_cast<float>(width);
     const float down = static_cast<float>(height);
