@@ -22,7 +22,6 @@ GLuint composedFramebuffer = 0;
 GLuint screenQuadVbo = 0;
 GLuint screenQuadVao = 0;
 GLuint bloomTexture = 0;
-GLuint bloomBlurTexture = 0;
 
 ShaderProgram* edgeDetectionProgram = nullptr;
 ShaderProgram* mainProgram = nullptr;
@@ -87,7 +86,6 @@ struct RenderResources {
     std::unique_ptr<std::vector<ShaderProgram*>> shadowList;
     std::unique_ptr<std::vector<ShaderProgram*>> cameraList;
     gl::Texture bloomImage;
-    gl::Texture bloomBlurImage;
     gl::Framebuffer composedFramebuffer;
     gl::Texture composedImage;
 };
@@ -204,17 +202,15 @@ gl::Texture createBloomImage() {
     return image;
 }
 
-void createBloomTextures() {
+void createBloomTexture() {
     resources->bloomImage = createBloomImage();
-    resources->bloomBlurImage = createBloomImage();
     bloomTexture = resources->bloomImage.get();
-    bloomBlurTexture = resources->bloomBlurImage.get();
 }
 
 void clearGlobals() {
     sceneFramebuffer = sceneColorTexture = sceneNormalTexture = sceneAuxTexture = sceneDepthTexture = 0;
     composedFramebuffer = 0;
-    screenQuadVbo = screenQuadVao = bloomTexture = bloomBlurTexture = 0;
+    screenQuadVbo = screenQuadVao = bloomTexture = 0;
     edgeDetectionProgram = mainProgram = uiProgram = skyboxProgram = nullptr;
     particleUpdateProgram = particleRenderProgram = nullptr;
     blurProgram = blurRgbProgram = bloomProgram = nullptr;
@@ -244,7 +240,7 @@ void setupRenderResources(void (*afterDepthTest)()) {
         std::vector<ShaderProgram*>{mainProgram, uiProgram, skyboxProgram, edgeDetectionProgram});
     cameraPrograms = resources->cameraList.get();
     setupPostProcessing();
-    createBloomTextures();
+    createBloomTexture();
 }
 
 ShaderProgram& useCompositionProgram() {
@@ -273,7 +269,7 @@ void resizeSceneTargets() {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     // The post-processing images cover the whole window, so they follow it too.
-    createBloomTextures();
+    createBloomTexture();
     resizePostProcessing();
     specifyComposedImage();
 }

@@ -20,7 +20,6 @@ extern GLuint composedFramebuffer;
 extern GLuint screenQuadVbo;
 extern GLuint screenQuadVao;
 extern GLuint bloomTexture;
-extern GLuint bloomBlurTexture;
 
 extern ShaderProgram* edgeDetectionProgram;
 extern ShaderProgram* mainProgram;

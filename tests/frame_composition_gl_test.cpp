@@ -114,7 +114,6 @@ TEST_F(FrameCompositionGl, ResizeRespecifiesOnlyTheSceneTargets) {
             expectSize(texture, viewportWidth, viewportHeight);
         }
         expectSize(bloomTexture, 129 / 2, 97 / 2);
-        expectSize(bloomBlurTexture, 129 / 2, 97 / 2);
         // The occlusion is computed and blurred at half size; the composition brings it to the pixel.
         expectSize(ssaoHalfTexture, (129 + 1) / 2, (97 + 1) / 2);
         expectSize(ssaoBlurTexture, (129 + 1) / 2, (97 + 1) / 2);

@@ -68,8 +68,8 @@ bool hasDepth(GLuint texture) {
 
 bool isRenderTarget(GLuint texture) {
     std::vector<GLuint> targets = postProcessingImages();
-    targets.insert(targets.end(), {sceneColorTexture, sceneNormalTexture, sceneAuxTexture, sceneDepthTexture,
-                                   bloomTexture, bloomBlurTexture});
+    targets.insert(targets.end(),
+                   {sceneColorTexture, sceneNormalTexture, sceneAuxTexture, sceneDepthTexture, bloomTexture});
     return std::find(targets.begin(), targets.end(), texture) != targets.end();
 }
 
