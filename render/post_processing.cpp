@@ -129,7 +129,7 @@ void upsampleGlow(GLuint quarter) {
     ShaderProgram& program = *resources->bloomUpsample;
     useGlowProgram(program);
     glBindImageTexture(0, quarter, 0, GL_FALSE, 0, GL_READ_ONLY, GL_RGBA32F);
-    glBindImageTexture(1, bloomTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
+    glBindImageTexture(1, bloomTexture, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA8);
     const GroupCounts groups = groupsCovering(halfRegion(), regionTile);
     runComputePass(&program, groups.x, groups.y, 1);
 }

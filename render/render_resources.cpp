@@ -196,8 +196,10 @@ void buildComputePrograms() {
 }
 
 gl::Texture createBloomImage() {
-    // Linear filtering: the composition scales the half-size glow up to the scene's size.
-    gl::Texture image = createPostProcessingImage(GL_RGBA32F, windowWidth / 2, windowHeight / 2, GL_LINEAR);
+    // Linear filtering: the composition scales the half-size glow up to the scene's size. The glow
+    // never exceeds 1, so 8 bits a channel hold it to within a step of the display's, and the
+    // software rasteriser filters 8-bit texels much faster than floats.
+    gl::Texture image = createPostProcessingImage(GL_RGBA8, windowWidth / 2, windowHeight / 2, GL_LINEAR);
     glClearTexImage(image.get(), 0, GL_RGBA, GL_FLOAT, nullptr);
     return image;
 }

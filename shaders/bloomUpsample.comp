@@ -7,7 +7,7 @@
 layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(binding = 0, rgba32f) uniform readonly image2D quarterImage;
-layout(binding = 1, rgba32f) uniform writeonly image2D halfImage;
+layout(binding = 1, rgba8) uniform writeonly image2D halfImage;
 
 // The parts of the images that belong to the current viewport.
 uniform ivec2 halfRegion;
