@@ -21,13 +21,26 @@ SCALE_LINE = re.compile(r"^Render scale: (\d\.\d\d) \((\d+)x(\d+) per view\) to 
 AT_REST = (0.0, 0.0, 0.0, 0.0, -1.0, -1.0)
 
 
+def brightness_steps(png_path, statistic):
+    """`statistic` (an ImageMagick fx expression: mean, maxima) of the brightness steps between
+    horizontally neighbouring pixels."""
+    result = subprocess.run(["convert", png_path, "-colorspace", "Gray", "(", "+clone", "-roll", "+1+0", ")",
+                             "-compose", "difference", "-composite", "-crop", "-1+0", "-format",
+                             "%%[fx:%s]" % statistic, "info:"], capture_output=True, text=True, timeout=60, check=True)
+    return float(result.stdout.strip())
+
+
 def detail(png_path):
     """Mean brightness step between horizontally neighbouring pixels: what a blurrier
     (scaled-up) picture has less of."""
-    result = subprocess.run(["convert", png_path, "-colorspace", "Gray", "(", "+clone", "-roll", "+1+0", ")",
-                             "-compose", "difference", "-composite", "-crop", "-1+0", "-format", "%[fx:mean]",
-                             "info:"], capture_output=True, text=True, timeout=60, check=True)
-    return float(result.stdout.strip())
+    return brightness_steps(png_path, "mean")
+
+
+def hardest_step(png_path):
+    """The largest brightness step between horizontally neighbouring pixels: an outline drawn at
+    the window's size keeps it, one scaled up from half the size has about a third of it left.
+    The ground's grain around it hardly counts."""
+    return brightness_steps(png_path, "maxima")
 
 
 def scale_steps(game):
@@ -80,7 +93,7 @@ class RenderScale(unittest.TestCase):
             x, y = WIDTH // 2 - box // 2, HEIGHT // 2 - box // 2
             cross_sharp = crop(sharp, x, y, box, box, self.path("cross_start.png"))
             cross_soft = crop(soft, x, y, box, box, self.path("cross_half.png"))
-            self.assertGreater(detail(cross_soft), 0.7 * detail(cross_sharp),
+            self.assertGreater(hardest_step(cross_soft), 0.7 * hardest_step(cross_sharp),
                                "the crosshair got blurred (%s, %s)" % (cross_sharp, cross_soft))
 
             # A resize at the reduced scale: the picture fills the new window.
