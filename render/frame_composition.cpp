@@ -13,6 +13,7 @@
 
 #include <GL/glew.h>
 
+#include <iterator>
 #include <vector>
 
 namespace velkor {
@@ -89,8 +90,9 @@ void runPostProcessing(scene::Camera* camera) {
 void bindCompositionInputs(const scene::Camera& camera) {
     const GLuint textures[] = {sceneColorTexture, sceneNormalTexture, sceneAuxTexture,
                                ssaoHalfTexture,   bloomTexture,       sceneDepthTexture};
-    for (GLint unit = 0; unit < 6; ++unit) {
-        glActiveTexture(GL_TEXTURE0 + unit);
+    static_assert(std::size(textures) == std::size(compositionSamplerLocations));
+    for (GLint unit = 0; unit < static_cast<GLint>(std::size(textures)); ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
         glUniform1i(compositionSamplerLocations[unit], unit);
     }
