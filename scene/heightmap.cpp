@@ -164,6 +164,8 @@ Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const st
 Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const HeightSamples& heights,
                      const TerrainSize& size, btDiscreteDynamicsWorld* physicsWorld)
     : SceneObject(placement), program(shader), world(physicsWorld) {
+    // The models on the ground hide parts of it in most views.
+    drawnLast = true;
     if (program != nullptr) {
         groundPrograms_ = {groundBuild(GroundSurface::OnGrid), groundBuild(GroundSurface::OffGrid)};
     }

@@ -127,8 +127,17 @@ void RootObject::draw(ShaderProgram* program, Camera* camera) {
         setCameraUniforms(*program, *camera);
     }
     InstanceBatchScope batches(camera != nullptr ? viewportPixelsPerUnit(*camera) : 0.0f);
-    drawChildren(program, camera);
+    const auto drawChildrenWhere = [&](bool last) {
+        const std::size_t count = children.size();
+        for (std::size_t i = 0; i < count && i < children.size(); ++i) {
+            if (children[i]->drawnLast == last) {
+                children[i]->draw(program, camera);
+            }
+        }
+    };
+    drawChildrenWhere(false);
     batches.close(*instances_, program != nullptr ? program->lightManager.get() : nullptr);
+    drawChildrenWhere(true);
 }
 
 void RootObject::drawDepth(ShaderProgram* program) {

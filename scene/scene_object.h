@@ -52,6 +52,10 @@ public:
     std::string name = "SceneObject";
     std::vector<std::unique_ptr<SceneObject>> children;
     SceneObject* parent = nullptr;
+    // Drawn by the root after everything else in its pass, batches included: a large surface
+    // the rest stands on (the ground), whose pixels hidden behind the models the rasteriser
+    // then rejects by depth before shading them. Only the root's own children are moved.
+    bool drawnLast = false;
 
 protected:
     void updateChildren(float dt);
@@ -60,7 +64,8 @@ protected:
 };
 
 // The top of the tree; hands the viewing camera's matrices to the program before drawing, and
-// draws the repeated parts of the whole tree in batches at the end of each pass.
+// draws the repeated parts of the whole tree in batches at the end of each pass, before the
+// children drawn last.
 class RootObject : public SceneObject {
 public:
     explicit RootObject(std::vector<ShaderProgram*> shadowPrograms);

@@ -194,4 +194,24 @@ TEST_F(RootCameraUniforms, OnlyTheActiveCameraFeedsOnlyItsPrograms) {
     EXPECT_EQ(log, (std::vector<std::string>{"draw child", "draw child", "draw child"}));
 }
 
+TEST_F(RootCameraUniforms, ChildrenMarkedDrawnLastFollowTheOthersInDrawingOnly) {
+    std::vector<std::string> log;
+    RootObject root({});
+    auto* ground = new Probe("ground", log);
+    ground->drawnLast = true;
+    root.addChild(ground);
+    root.addChild(new Probe("tank", log));
+    auto* sign = new Probe("sign", log);
+    sign->addChild(new Probe("post", log));
+    root.addChild(sign);
+    program.use();
+
+    root.draw(&program, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"draw tank", "draw sign", "draw post", "draw ground"}));
+    log.clear();
+    // Shadow passes keep the tree's order.
+    root.drawDepth(&program);
+    EXPECT_EQ(log, (std::vector<std::string>{"depth ground", "depth tank", "depth sign", "depth post"}));
+}
+
 }  // namespace
