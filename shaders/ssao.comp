@@ -1,9 +1,9 @@
 #version 450 core
 // Screen-space ambient occlusion at half resolution: a hemisphere of kernel samples around
 // each visible point (oriented by its normal and turned by a 4 x 4 pattern that the blur
-// removes; half the kernel per point, alternating in a checkerboard) picks nearby pixels; the surface points seen there occlude as far as they rise above
-// the point's tangent plane. Flat ground therefore never occludes itself, however flat the
-// view across it. Each output texel stands for a 2 x 2 block of the scene, computed at the
+// removes; a quarter of the kernel per point, alternating in a 2 x 2 pattern) picks nearby
+// pixels; the surface points seen there occlude as far as they rise above the point's tangent
+// plane. Flat ground therefore never occludes itself, however flat the view across it. Each output texel stands for a 2 x 2 block of the scene, computed at the
 // block's first pixel; it keeps that pixel's view distance (-1 for the sky) beside the
 // occlusion, for the blur and the upsampling that follow to tell surfaces apart.
 
@@ -78,13 +78,13 @@ vec2 ambientOcclusion(ivec2 texel, ivec2 patternTexel, ivec2 size) {
                                    projection * vec4(basis[2], 0.0)) * kernelRadius;
     vec2 viewScale = 1.0 / vec2(projection[0][0], projection[1][1]);
     int count = sky || doSSAO != 1 ? 0 : clamp(nrSamples, 1, 32);
-    // Every second kernel sample, the even ones here and the odd ones in the neighbouring texels
-    // of a checkerboard: the blur that follows joins both halves, so the occlusion sees the
-    // whole kernel for half the work.
-    int first = (patternTexel.x + patternTexel.y) & 1;
-    int taken = (count - first + 1) / 2;
+    // Every fourth kernel sample, starting at the texel's place in a 2 x 2 pattern: the blur that
+    // follows averages four texels along each axis and so joins the four quarters, and the
+    // occlusion sees the whole kernel for a quarter of the work.
+    int first = (patternTexel.x & 1) + 2 * (patternTexel.y & 1);
+    int taken = (count - first + 3) / 4;
     float occlusion = 0.0;
-    for (int i = first; i < count; i += 2) {
+    for (int i = first; i < count; i += 4) {
         vec4 clip = originClip + projectedBasis * samples[i].xyz;
         ivec2 sampleTexel = ivec2((clip.xy / clip.w * 0.5 + 0.5) * vec2(size));
         bool inside = all(greaterThanEqual(sampleTexel, ivec2(0))) && all(lessThan(sampleTexel, size));

@@ -90,6 +90,13 @@ TEST_F(PostProcessingGl, AmbientOcclusionDarkensTheCornerOnly) {
     EXPECT_GT(at(occlusion, halfWidth, openFloor / 2), 0.9f);
     EXPECT_GT(at(occlusion, halfWidth, wall / 2), 0.9f);
     EXPECT_LT(at(occlusion, halfWidth, corner / 2), at(occlusion, halfWidth, openFloor / 2) - 0.15f);
+    // Along the corner each texel takes a quarter of the kernel, turned by its place in a
+    // pattern; the blur joins them, so no texel stands out from its neighbours.
+    // Unblurred, neighbours there differ by about 0.25.
+    for (int x = corner.x / 2 - 20; x < corner.x / 2 + 20; ++x) {
+        const glm::ivec2 texel(x, corner.y / 2);
+        EXPECT_NEAR(at(occlusion, halfWidth, texel), at(occlusion, halfWidth, texel + glm::ivec2(1, 0)), 0.02f) << x;
+    }
     const RgbaImage on = pipeline->readWindow();
 
     renderSettings.ssao = false;
