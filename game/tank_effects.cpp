@@ -26,10 +26,10 @@ ParticleSettings impactSettings(Kind kind) {
             0.5f, 0.7f, 1.5f, 40, 0.02f, startAccumulator};
 }
 
-// 35 puffs every hundredth of a second while it lasts (see the particle shader's smoke density).
+// 17 puffs every hundredth of a second while it lasts (see the particle shader's smoke density).
 ParticleSettings muzzleSmokeSettings() {
-    return {alongX, pi / 4.0f, 0.0f, 20.0f, 3.5f, {-3.0f, 4.0f, 2.0f}, {0.01f, 0.01f, 0.01f},
-            {0.05f, 0.05f, 0.05f}, 5.0f, 10.0f, 1.2f, 35, 0.01f, startAccumulator};
+    return {alongX, pi / 4.0f, 0.0f, 20.0f, 3.5f,  {-3.0f, 4.0f, 2.0f}, {0.01f, 0.01f, 0.01f}, {0.05f, 0.05f, 0.05f},
+            5.0f,   10.0f,     1.2f, 17,    0.01f, startAccumulator};
 }
 
 ParticleSettings largeExplosionSettings() {

@@ -28,11 +28,12 @@ void main() {
     vec3 hotCore = mix(hotColor, vec3(1.0), smoothstep(0.45, 0.9, glow));
     float hotAlpha = min(glow * 1.3, 1.0);
 
-    // A shot's smoke is a few thousand puffs, each a tenth dense at its core. A software
-    // rasteriser pays for every puff it draws, so the smoke is made of fewer, denser puffs:
-    // together they cover the same as twice as many at half the density.
+    // A shot's smoke is about five hundred puffs, each a fifth dense at its core. A software
+    // rasteriser pays for every puff it draws, hidden or faint, so the smoke is made of fewer,
+    // denser puffs: together they cover about the same as four times as many at a quarter of
+    // the density.
     float puff = outline * (1.0 - smoothstep(0.1, 1.0, r));
-    float smokeAlpha = puff * 0.1;
+    float smokeAlpha = puff * 0.2;
 
     float alpha = mix(smokeAlpha, hotAlpha, heat) * fade;
     if (alpha < 0.004) {
