@@ -16,6 +16,8 @@ constexpr float startAccumulator = 0.8f;
 
 }  // namespace
 
+// Each effect's settings in the order of ParticleSettings' fields, two lines apiece.
+// clang-format off
 ParticleSettings muzzleFlashSettings(Kind kind) {
     return {alongX, pi / 12.0f, 150.0f, 200.0f, 3.5f, none, kindColor(kind), none,
             0.3f, 0.2f, 1.5f, 200, 0.001f, startAccumulator};
@@ -28,8 +30,8 @@ ParticleSettings impactSettings(Kind kind) {
 
 // 17 puffs every hundredth of a second while it lasts (see the particle shader's smoke density).
 ParticleSettings muzzleSmokeSettings() {
-    return {alongX, pi / 4.0f, 0.0f, 20.0f, 3.5f,  {-3.0f, 4.0f, 2.0f}, {0.01f, 0.01f, 0.01f}, {0.05f, 0.05f, 0.05f},
-            5.0f,   10.0f,     1.2f, 17,    0.01f, startAccumulator};
+    return {alongX, pi / 4.0f, 0.0f, 20.0f, 3.5f, {-3.0f, 4.0f, 2.0f}, {0.01f, 0.01f, 0.01f},
+            {0.05f, 0.05f, 0.05f}, 5.0f, 10.0f, 1.2f, 17, 0.01f, startAccumulator};
 }
 
 ParticleSettings largeExplosionSettings() {
@@ -46,6 +48,7 @@ ParticleSettings boundarySettings() {
     return {{0.0f, 1.0f, 0.0f}, pi / 4.0f, 40.0f, 80.0f, 0.0f, none, {1.0f, 0.8f, 0.5f},
             {0.0f, -0.5f, -1.0f}, 1.0f, 1.0f, 2.5f, 40, 0.02f, startAccumulator};
 }
+// clang-format on
 
 void applyParticleSettings(ParticleSystem& system, const ParticleSettings& settings) {
     system.direction = settings.direction;

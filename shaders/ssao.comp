@@ -3,9 +3,10 @@
 // each visible point (oriented by its normal and turned by a 4 x 4 pattern that the blur
 // removes; a quarter of the kernel per point, alternating in a 2 x 2 pattern) picks nearby
 // pixels; the surface points seen there occlude as far as they rise above the point's tangent
-// plane. Flat ground therefore never occludes itself, however flat the view across it. Each output texel stands for a 2 x 2 block of the scene, computed at the
-// block's first pixel; it keeps that pixel's view distance (-1 for the sky) beside the
-// occlusion, for the blur and the upsampling that follow to tell surfaces apart.
+// plane. Flat ground therefore never occludes itself, however flat the view across it. Each
+// output texel stands for a 2 x 2 block of the scene, computed at the block's first pixel; it
+// keeps that pixel's view distance (-1 for the sky) beside the occlusion, for the blur and the
+// upsampling that follow to tell surfaces apart.
 
 // One group of 8 x 8 invocations per 32 x 32 texels of the viewport's part of the image it
 // writes; each invocation walks that part in strides of the whole dispatch (4 x 4 texels).
