@@ -182,6 +182,13 @@ void LightManager::useCones(GLuint program, ConeMask cones) {
     uploadCones(program, withCones(terms_, cones));
 }
 
+std::optional<SunShadowReach> LightManager::sunShadowReach(const void* ground) const {
+    if (!sunCache_) {
+        return std::nullopt;
+    }
+    return SunShadowReach{sunCache_->lightSpace(), shadowMapSize, sunCache_->casterFootprints(ground)};
+}
+
 void LightManager::renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion,
                                     const std::vector<ShadowViewer>& viewers) {
     const ScopedPass pass(RenderPass::ShadowMaps);

@@ -7,12 +7,14 @@
 #include "render/light_terms.h"
 #include "render/shadow_cache_plan.h"
 #include "render/shadow_casters.h"
+#include "render/sun_shadow_reach.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velkor {
@@ -53,6 +55,10 @@ public:
     // `viewers` may cast from coarser levels of their meshes.
     void renderShadowMaps(scene::SceneObject* root, ShaderProgram* program, CasterMotion motion = CasterMotion::AsSeen,
                           const std::vector<ShadowViewer>& viewers = {});
+
+    // Where the sun's shadow can fall as its last pass drew its map, apart from the shadow of
+    // `ground` (a caster of the map); none before a pass has drawn it.
+    std::optional<SunShadowReach> sunShadowReach(const void* ground) const;
 
     std::vector<LightRecord*> lights;
     gl::Texture lightPositionTexture;

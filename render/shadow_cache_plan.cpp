@@ -54,6 +54,39 @@ std::optional<TexelRect> casterFootprint(const glm::mat4& lightSpace, glm::vec3 
     return TexelRect{x.begin, y.begin, x.end - x.begin, y.end - y.begin};
 }
 
+std::optional<TexelRect> poseFootprint(const glm::mat4& lightSpace, const CasterPose& pose, int mapSize) {
+    const std::optional<TexelRect> sphere =
+        casterFootprint(lightSpace, glm::vec3(pose.worldMatrix[3]), pose.radius, mapSize);
+    if (!sphere || !pose.box || !isAffine(lightSpace)) {
+        return sphere;
+    }
+    glm::vec2 low(INFINITY);
+    glm::vec2 high(-INFINITY);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) != 0 ? pose.box->high.x : pose.box->low.x,
+                              (corner & 2) != 0 ? pose.box->high.y : pose.box->low.y,
+                              (corner & 4) != 0 ? pose.box->high.z : pose.box->low.z);
+        const glm::vec4 clip = lightSpace * pose.worldMatrix * glm::vec4(local, 1.0f);
+        low = glm::min(low, glm::vec2(clip));
+        high = glm::max(high, glm::vec2(clip));
+    }
+    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y)) {
+        return sphere;
+    }
+    const glm::vec2 centre = 0.5f * (low + high);
+    const glm::vec2 extent = 0.5f * (high - low);
+    const Span x = texelSpan(centre.x, extent.x, mapSize);
+    const Span y = texelSpan(centre.y, extent.y, mapSize);
+    if (x.end <= x.begin || y.end <= y.begin) {
+        return std::nullopt;
+    }
+    const TexelRect narrower = intersection(*sphere, TexelRect{x.begin, y.begin, x.end - x.begin, y.end - y.begin});
+    if (narrower.width <= 0 || narrower.height <= 0) {
+        return std::nullopt;
+    }
+    return narrower;
+}
+
 std::vector<int> tilesOverlapping(const TexelRect& rect, int tileSize, int tilesPerRow) {
     std::vector<int> tiles;
     if (rect.width <= 0 || rect.height <= 0) {
@@ -165,6 +198,16 @@ std::vector<CasterPose> ShadowCachePlan::movingPoses() const {
     std::vector<CasterPose> poses;
     for (const auto& [caster, tracked] : tracked_) {
         if (!baked_.contains(caster)) {
+            poses.push_back(tracked.pose);
+        }
+    }
+    return poses;
+}
+
+std::vector<CasterPose> ShadowCachePlan::posesExcept(const void* except) const {
+    std::vector<CasterPose> poses;
+    for (const auto& [caster, tracked] : tracked_) {
+        if (caster != except) {
             poses.push_back(tracked.pose);
         }
     }

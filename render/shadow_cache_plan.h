@@ -5,6 +5,8 @@
 // and only the moving casters are drawn again. Depth keeps the nearest value whatever the
 // order of drawing, so the working map ends up exactly as if everything had been drawn.
 
+#include "render/shadow_casters.h"
+
 #include <glm/glm.hpp>
 
 #include <optional>
@@ -39,8 +41,13 @@ TexelRect intersection(const TexelRect& a, const TexelRect& b);
 struct CasterPose {
     glm::mat4 worldMatrix{1.0f};
     float radius = 0.0f;
+    std::optional<CasterBox> box;
     bool operator==(const CasterPose&) const = default;
 };
+
+// The texels a caster in `pose` can touch: as casterFootprint for its sphere, or, when it has a
+// box, for the corners of its box, whichever is narrower on each side.
+std::optional<TexelRect> poseFootprint(const glm::mat4& lightSpace, const CasterPose& pose, int mapSize);
 
 enum class ShadowPassKind {
     // No usable static map: clear and draw every caster.
@@ -84,6 +91,8 @@ public:
     bool moved(const void* caster) const;
     // Poses of this frame's casters that are not in the static map.
     std::vector<CasterPose> movingPoses() const;
+    // Poses of all of this frame's casters but `except`.
+    std::vector<CasterPose> posesExcept(const void* except) const;
     const glm::mat4& lightSpace() const { return light_; }
 
 private:

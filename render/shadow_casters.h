@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace velkor {
@@ -15,12 +16,20 @@ struct ShadowViewer {
     float pixelsPerUnit = 0.0f;
 };
 
+// The box around a caster's own geometry, in its own coordinates.
+struct CasterBox {
+    glm::vec3 low{0.0f};
+    glm::vec3 high{0.0f};
+    bool operator==(const CasterBox&) const = default;
+};
+
 class ShadowCasterFilter {
 public:
     virtual ~ShadowCasterFilter() = default;
-    // Whether `caster`, placed by `worldMatrix` and lying within `radius` of its origin, draws
-    // its depth now.
-    virtual bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) = 0;
+    // Whether `caster`, placed by `worldMatrix` and lying within `radius` of its origin (and
+    // within `box` when it has one), draws its depth now.
+    virtual bool admits(const void* caster, const glm::mat4& worldMatrix, float radius,
+                        const std::optional<CasterBox>& box) = 0;
     // How far, in world units, a caster's surface may lie from its full mesh in this map: a part
     // may cast from the coarsest level of its mesh within it. The same for every caster and
     // every frame of a map, so a caster looks alike drawn again or kept in the map.
@@ -35,8 +44,9 @@ public:
 // Installed by a shadow pass for its own duration; null otherwise (every caster draws).
 extern ShadowCasterFilter* shadowCasterFilter;
 
-inline bool drawsShadowCaster(const void* caster, const glm::mat4& worldMatrix, float radius) {
-    return shadowCasterFilter == nullptr || shadowCasterFilter->admits(caster, worldMatrix, radius);
+inline bool drawsShadowCaster(const void* caster, const glm::mat4& worldMatrix, float radius,
+                              const std::optional<CasterBox>& box = std::nullopt) {
+    return shadowCasterFilter == nullptr || shadowCasterFilter->admits(caster, worldMatrix, radius, box);
 }
 
 // The error casters drawing their depth now may cast with (none outside a shadow pass).

@@ -37,10 +37,11 @@ ShadowMapCache::ShadowMapCache(GLuint map, int mapSize)
     : map_(map), mapSize_(mapSize), tilesPerRow_((mapSize + tileSize - 1) / tileSize),
       tiles_(static_cast<std::size_t>(tilesPerRow_) * static_cast<std::size_t>(tilesPerRow_)) {}
 
-bool ShadowMapCache::admits(const void* caster, const glm::mat4& worldMatrix, float radius) {
+bool ShadowMapCache::admits(const void* caster, const glm::mat4& worldMatrix, float radius,
+                            const std::optional<CasterBox>& box) {
     switch (admit_) {
     case Admit::Survey:
-        plan_.report(caster, CasterPose{worldMatrix, radius});
+        plan_.report(caster, CasterPose{worldMatrix, radius, box});
         return false;
     case Admit::Everyone:
         return true;
@@ -130,15 +131,20 @@ void ShadowMapCache::restoreStaticDepth() {
     }
 }
 
-std::vector<TexelRect> ShadowMapCache::movingFootprints() const {
+std::vector<TexelRect> ShadowMapCache::footprintsOf(const std::vector<CasterPose>& poses) const {
     std::vector<TexelRect> footprints;
-    for (const CasterPose& pose : plan_.movingPoses()) {
-        if (const std::optional<TexelRect> rect =
-                casterFootprint(plan_.lightSpace(), glm::vec3(pose.worldMatrix[3]), pose.radius, mapSize_)) {
+    for (const CasterPose& pose : poses) {
+        if (const std::optional<TexelRect> rect = poseFootprint(plan_.lightSpace(), pose, mapSize_)) {
             footprints.push_back(*rect);
         }
     }
     return footprints;
+}
+
+std::vector<TexelRect> ShadowMapCache::movingFootprints() const { return footprintsOf(plan_.movingPoses()); }
+
+std::vector<TexelRect> ShadowMapCache::casterFootprints(const void* except) const {
+    return footprintsOf(plan_.posesExcept(except));
 }
 
 // Called while the map holds static depth only: the tiles still to be saved are copied out of

@@ -34,11 +34,17 @@ public:
     void render(const glm::mat4& lightSpace, scene::SceneObject* root, ShaderProgram* program,
                 CasterMotion motion = CasterMotion::AsSeen, const std::vector<ShadowViewer>& viewers = {});
 
-    bool admits(const void* caster, const glm::mat4& worldMatrix, float radius) override;
+    bool admits(const void* caster, const glm::mat4& worldMatrix, float radius,
+                const std::optional<CasterBox>& box) override;
     const std::vector<ShadowViewer>& viewersFor(const void* caster) const override;
     // Two thirds of a texel of the map: the map cannot tell, and the lit pass's shadow offsets
     // are larger.
     float largestCasterError() const override { return casterError_; }
+
+    // The texels the last pass's casters, all but `except`, can touch (see casterFootprint),
+    // and the light-space matrix it drew with.
+    std::vector<TexelRect> casterFootprints(const void* except) const;
+    const glm::mat4& lightSpace() const { return plan_.lightSpace(); }
 
     // Tiles whose static depth is kept now.
     int savedTileCount() const;
@@ -57,6 +63,7 @@ private:
     void drawCasters(Admit admit, scene::SceneObject* root, ShaderProgram* program);
     void drawStaticCasters(scene::SceneObject* root, ShaderProgram* program);
     void restoreStaticDepth();
+    std::vector<TexelRect> footprintsOf(const std::vector<CasterPose>& poses) const;
     std::vector<TexelRect> movingFootprints() const;
     void saveTilesUnder(const std::vector<TexelRect>& footprints);
     TexelRect tileRect(int tile) const;

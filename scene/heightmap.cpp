@@ -5,13 +5,16 @@
 #include "render/gl_buffers.h"
 #include "render/gl_capability.h"
 #include "render/light_manager.h"
+#include "render/light_terms.h"
 #include "render/shader_program.h"
 #include "render/shadow_casters.h"
+#include "render/sun_shadow_reach.h"
 #include "scene/camera.h"
 #include "scene/image_file.h"
 #include "scene/material_pictures.h"
 #include "scene/pixel_plane.h"
 #include "scene/relief_map.h"
+#include "scene/sun_exposure.h"
 #include "scene/texture_filters.h"
 #include "scene/texture_loading.h"
 #include "scene/view_culling.h"
@@ -22,6 +25,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
+#include <string>
 
 namespace velkor::scene {
 
@@ -104,14 +110,101 @@ PixelPlane readPlane(const std::string& path, PlaneChannels channels) {
     return planeOf(image.bits(), image.width(), image.height(), image.pitch(), channels);
 }
 
-// The lit program built for one of the ground's surfaces. It draws with the lit program's lights.
-std::unique_ptr<ShaderProgram> groundBuild(GroundSurface surface) {
-    auto build = std::make_unique<ShaderProgram>(
-        "shaders/fragment.frag", "shaders/vertex.vert",
-        surface == GroundSurface::OnGrid ? "#define GROUND" : "#define GROUND\n#define BELOW_GRID");
+// The lit program built for one of the ground's surfaces, with or without the shadow lookup. It
+// draws with the lit program's lights.
+std::unique_ptr<ShaderProgram> groundBuild(GroundSurface surface, GroundShadow shadow) {
+    std::string defines = "#define GROUND";
+    if (surface == GroundSurface::OffGrid) {
+        defines += "\n#define BELOW_GRID";
+    }
+    if (shadow == GroundShadow::Skipped) {
+        defines += "\n#define SUNLIT";
+    }
+    auto build = std::make_unique<ShaderProgram>("shaders/fragment.frag", "shaders/vertex.vert", defines);
     build->lightManager.reset();
     return build;
 }
+
+// A run's key: the cone lights that reach its cells, and whether it looks the sun's shadow up.
+constexpr std::uint64_t lookupBit = std::uint64_t{1} << 32;
+
+std::uint64_t runKey(ConeMask cones, GroundShadow shadow) {
+    return std::uint64_t{cones} | (shadow == GroundShadow::LookedUp ? lookupBit : 0);
+}
+
+ConeMask conesOf(std::uint64_t key) { return static_cast<ConeMask>(key & (lookupBit - 1)); }
+
+GroundShadow shadowOf(std::uint64_t key) {
+    return (key & lookupBit) != 0 ? GroundShadow::LookedUp : GroundShadow::Skipped;
+}
+
+// What the parts of the ground are drawn with this frame: the cone lights that can reach them,
+// and the shadow lookup unless the ground's own hills cannot shade them (the open cells) and no
+// other caster's shadow can reach them (the sun's reach). Without a reach everything looks up.
+struct GroundShading {
+    const glm::mat4& worldMatrix;
+    const std::vector<glm::vec3>& positions;
+    int width;
+    const std::vector<std::uint8_t>& openCells;
+    const LightTerms* terms = nullptr;
+    std::optional<SunShadowReach> reach;
+
+    // The same answers within the box from `low` to `high` (the ground's own coordinates), with
+    // only the casters that may shade some of it.
+    GroundShading within(glm::vec3 low, glm::vec3 high) const {
+        GroundShading near = *this;
+        if (reach) {
+            near.reach = castersNear(*reach, worldCorners(low, high));
+        }
+        return near;
+    }
+
+    // For the box from `low` to `high` in the ground's own coordinates.
+    std::uint64_t boxKey(glm::vec3 low, glm::vec3 high, bool open) const {
+        const glm::vec3 centre(worldMatrix * glm::vec4(0.5f * (low + high), 1.0f));
+        const float radius = 0.5f * glm::length(high - low) * largestScale(worldMatrix);
+        const ConeMask cones = terms != nullptr ? conesReaching(*terms, centre, radius) : 0;
+        const bool shaded =
+            !open || !reach || (!reach->casters.empty() && castersMayShade(*reach, worldCorners(low, high)));
+        return runKey(cones, shaded ? GroundShadow::LookedUp : GroundShadow::Skipped);
+    }
+
+    std::array<glm::vec3, 8> worldCorners(glm::vec3 low, glm::vec3 high) const {
+        std::array<glm::vec3, 8> corners;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const glm::vec3 corner((i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y,
+                                   (i & 4) != 0 ? high.z : low.z);
+            corners[i] = glm::vec3(worldMatrix * glm::vec4(corner, 1.0f));
+        }
+        return corners;
+    }
+
+    // For a cell of a level: the box around the full grid's surface there (a coarse cell, lying
+    // below it, looks the shadow up at its height), open when every grid cell in it is.
+    std::uint64_t spanKey(const CellSpan& span) const {
+        glm::vec3 low(INFINITY);
+        glm::vec3 high(-INFINITY);
+        for (int row = span.firstRow; row <= span.lastRow; ++row) {
+            for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
+                const glm::vec3& position = positions[index(row, column, width)];
+                low = glm::min(low, position);
+                high = glm::max(high, position);
+            }
+        }
+        bool open = true;
+        for (int row = span.firstRow; open && row < span.lastRow; ++row) {
+            for (int column = span.firstColumn; open && column < span.lastColumn; ++column) {
+                const std::size_t cell = index(row, column, width - 1);
+                open = cell < openCells.size() && openCells[cell] != 0;
+            }
+        }
+        return boxKey(low, high, open);
+    }
+
+    static std::size_t index(int row, int column, int rowLength) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(column);
+    }
+};
 
 // The uniforms the game sets on the lit program for a view (its camera and the effect
 // switches), copied to another build of it.
@@ -167,10 +260,18 @@ Heightmap::Heightmap(const glm::mat4& placement, ShaderProgram* shader, const He
     // The models on the ground hide parts of it in most views.
     drawnLast = true;
     if (program != nullptr) {
-        groundPrograms_ = {groundBuild(GroundSurface::OnGrid), groundBuild(GroundSurface::OffGrid)};
+        for (const GroundSurface surface : {GroundSurface::OnGrid, GroundSurface::OffGrid}) {
+            for (const GroundShadow shadow : {GroundShadow::LookedUp, GroundShadow::Skipped}) {
+                groundPrograms_[buildIndex(surface, shadow)] = groundBuild(surface, shadow);
+            }
+        }
     }
     loadTextures();
     const TerrainGrid grid = buildTerrainGrid(heights, size);
+    gridPositions_ = grid.positions;
+    gridNormals_ = grid.normals;
+    gridWidth_ = heights.width;
+    gridHeight_ = heights.height;
     // The body reads its place from this terrain (its motion state) once, here.
     collision_ = std::make_unique<TerrainCollision>(grid.positions, grid.indices, this, this, physicsWorld);
     uploadMesh(grid, heights.width, heights.height);
@@ -263,7 +364,7 @@ void Heightmap::drawRanges(const std::vector<IndexRange>& ranges) const {
 
 void Heightmap::drawVisibleBlocks(const Camera* camera) {
     if (camera == nullptr || !renderSettings.frustumCulling) {
-        drawSurface(GroundSurface::OnGrid, fullDetail_, true);
+        drawWhole();
         return;
     }
     TerrainView view;
@@ -271,47 +372,119 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) {
     view.eye = glm::vec3(glm::inverse(worldMatrix) * glm::vec4(camera->worldPosition(), 1.0f));
     view.pixelsPerUnit = viewportPixelsPerUnit(*camera);
     const GridRuns runs = splitByGrid(lod_, visibleRanges(lod_, view, LodSettings{}));
-    drawSurface(GroundSurface::OnGrid, runs.onGrid, false);
-    drawSurface(GroundSurface::OffGrid, runs.offGrid, false);
-}
 
-void Heightmap::drawSurface(GroundSurface surface, const std::vector<IndexRange>& ranges, bool everyCone) {
-    if (ranges.empty()) {
-        return;
+    GroundShading shading{worldMatrix, gridPositions_, gridWidth_, openCells_, nullptr, std::nullopt};
+    std::optional<LightTerms> terms;
+    if (const LightManager* lights = program->lightManager.get()) {
+        terms = lightTerms(lights->lights);
+        shading.terms = &*terms;
+        if (skipsUnreachedShadow) {
+            shading.reach = lights->sunShadowReach(this);
+        }
     }
-    const ShaderProgram& ground = prepareGroundProgram(surface);
-    if (!program->lightManager) {
-        drawRanges(ranges);
-        return;
+    const std::optional<glm::vec3> toSun = shading.reach ? towardsLight(shading.reach->lightSpace) : std::nullopt;
+    if (toSun) {
+        updateOpenCells(*toSun);
+    } else {
+        shading.reach.reset();
     }
-    LightManager& lights = *program->lightManager;
-    if (everyCone) {
-        // Every light, whatever the draws before handed the program.
-        lights.useCones(ground.id(), lights.everyCone());
-        drawRanges(ranges);
-        return;
-    }
-    for (const auto& [cones, group] : groupedByCones(ranges, blockCones(lights, ranges))) {
-        lights.useCones(ground.id(), cones);
-        drawRanges(group);
-    }
-}
 
-// The cone lights that can reach each run's block, from the sphere around the block's box.
-std::vector<ConeMask> Heightmap::blockCones(const LightManager& lights, const std::vector<IndexRange>& ranges) const {
-    const float scale = largestScale(worldMatrix);
-    std::vector<ConeMask> masks;
-    masks.reserve(ranges.size());
-    for (const IndexRange& range : ranges) {
+    std::vector<KeyedRange> onGrid;
+    for (const IndexRange& range : runs.onGrid) {
         const TerrainBlock& block = lod_.blocks[range.block];
-        const glm::vec3 centre(worldMatrix * glm::vec4(0.5f * (block.low + block.high), 1.0f));
-        masks.push_back(lights.conesReaching(centre, 0.5f * glm::length(block.high - block.low) * scale));
+        const GroundShading near = shading.within(block.low, block.high);
+        const auto spanKey = [&](const CellSpan& span) { return near.spanKey(span); };
+        const std::vector<KeyedRange> cells = surfaceRunsByCell(lod_, range.block, 0, spanKey);
+        onGrid.insert(onGrid.end(), cells.begin(), cells.end());
     }
-    return masks;
+    // Coarse levels cell by cell as well; the skirts (below a block's edges) by their block.
+    std::vector<KeyedRange> offGrid;
+    for (const IndexRange& range : runs.offGrid) {
+        const TerrainBlock& block = lod_.blocks[range.block];
+        const GroundShading near = shading.within(block.low, block.high);
+        const auto spanKey = [&](const CellSpan& span) { return near.spanKey(span); };
+        std::uint32_t surface = 0;
+        if (const std::optional<int> level = levelStartingAt(block, range.firstIndex)) {
+            const std::vector<KeyedRange> cells = surfaceRunsByCell(lod_, range.block, *level, spanKey);
+            offGrid.insert(offGrid.end(), cells.begin(), cells.end());
+            surface = block.levels[static_cast<std::size_t>(*level)].surfaceIndexCount;
+        }
+        if (range.indexCount > surface) {
+            const bool open = range.block < openBlocks_.size() && openBlocks_[range.block] != 0;
+            offGrid.push_back({near.boxKey(block.low, block.high, open),
+                               IndexRange{range.firstIndex + surface, range.indexCount - surface, range.block}});
+        }
+    }
+    drawSurface(GroundSurface::OnGrid, onGrid);
+    drawSurface(GroundSurface::OffGrid, offGrid);
 }
 
-ShaderProgram& Heightmap::prepareGroundProgram(GroundSurface surface) {
-    ShaderProgram& ground = *groundPrograms_[static_cast<std::size_t>(surface)];
+void Heightmap::drawWhole() {
+    const ShaderProgram& ground = prepareGroundProgram(GroundSurface::OnGrid, GroundShadow::LookedUp);
+    if (LightManager* lights = program->lightManager.get()) {
+        // Every light, whatever the draws before handed the program.
+        lights->useCones(ground.id(), lights->everyCone());
+    }
+    drawRanges(fullDetail_);
+}
+
+// The runs looking the shadow up and those without, each group of them with its cones.
+void Heightmap::drawSurface(GroundSurface surface, const std::vector<KeyedRange>& runs) {
+    for (const GroundShadow shadow : {GroundShadow::Skipped, GroundShadow::LookedUp}) {
+        std::vector<IndexRange> ranges;
+        std::vector<ConeMask> cones;
+        for (const KeyedRange& run : runs) {
+            if (shadowOf(run.key) == shadow) {
+                ranges.push_back(run.range);
+                cones.push_back(conesOf(run.key));
+            }
+        }
+        if (ranges.empty()) {
+            continue;
+        }
+        const ShaderProgram& ground = prepareGroundProgram(surface, shadow);
+        LightManager* lights = program->lightManager.get();
+        if (lights == nullptr) {
+            drawRanges(ranges);
+            continue;
+        }
+        for (const auto& [mask, group] : groupedByCones(ranges, cones)) {
+            lights->useCones(ground.id(), mask);
+            drawRanges(group);
+        }
+    }
+}
+
+void Heightmap::updateOpenCells(glm::vec3 toSun) {
+    glm::vec3 local = glm::inverse(glm::mat3(worldMatrix)) * toSun;
+    const float length = glm::length(local);
+    if (!(length > 0.0f)) {
+        return;
+    }
+    local /= length;
+    if (!openCells_.empty() && glm::dot(local, openCellsSun_) > 0.999999f) {
+        return;
+    }
+    openCellsSun_ = local;
+    openCells_ = cellsOpenToSun(gridPositions_, gridNormals_, gridWidth_, gridHeight_, local);
+    openBlocks_.assign(lod_.blocks.size(), 0);
+    for (std::size_t i = 0; i < lod_.blocks.size() && !openCells_.empty(); ++i) {
+        const TerrainBlock& block = lod_.blocks[i];
+        bool open = true;
+        for (int row = 0; open && row < block.cellRows; ++row) {
+            for (int column = 0; open && column < block.cellColumns; ++column) {
+                const std::size_t cell =
+                    static_cast<std::size_t>(block.firstCellRow + row) * static_cast<std::size_t>(gridWidth_ - 1) +
+                    static_cast<std::size_t>(block.firstCellColumn + column);
+                open = openCells_[cell] != 0;
+            }
+        }
+        openBlocks_[i] = open ? 1 : 0;
+    }
+}
+
+ShaderProgram& Heightmap::prepareGroundProgram(GroundSurface surface, GroundShadow shadow) {
+    ShaderProgram& ground = *groundPrograms_[buildIndex(surface, shadow)];
     glUseProgram(ground.id());
     copyViewSettings(program->id(), ground.id());
     if (program->lightManager) {

@@ -14,6 +14,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@ namespace velkor::scene {
 std::vector<std::string> groundImageFiles();
 
 // The ground's builds of the lit program: for the triangles on the full grid's surface, and for
-// those off it, which read the full grid's normals and heights.
+// those off it, which read the full grid's normals and heights; each with the sun's shadow looked
+// up, and without it for the parts no shadow can reach.
 enum class GroundSurface { OnGrid, OffGrid };
+enum class GroundShadow { LookedUp, Skipped };
 
 class Heightmap : public SceneObject, public btMotionState {
 public:
@@ -50,14 +53,16 @@ public:
 
     GLsizei indexCount() const { return indexCount_; }
     // The build of the lit program the ground's `surface` is drawn by; none without a lit program.
-    const ShaderProgram* groundProgram(GroundSurface surface) const {
-        return groundPrograms_[static_cast<std::size_t>(surface)].get();
+    const ShaderProgram* groundProgram(GroundSurface surface, GroundShadow shadow = GroundShadow::LookedUp) const {
+        return groundPrograms_[buildIndex(surface, shadow)].get();
     }
     btRigidBody* body() const { return collision_->body(); }
 
     ShaderProgram* program;
     btDiscreteDynamicsWorld* world;
     Material material;
+    // Off, every part of the ground looks the sun's shadow up (to compare pictures with).
+    bool skipsUnreachedShadow = true;
 
 private:
     void loadTextures();
@@ -65,18 +70,25 @@ private:
     // The full grid's heights and normals as textures, and where a point of the ground lies in
     // the grid.
     void uploadGridTextures(const TerrainGrid& grid, int width, int height, const TerrainSize& size);
-    // The ground's build of the lit program for `surface`, set as `program` is (camera,
-    // switches, lights) and made current; the material set, and for the off-grid build the grid.
-    ShaderProgram& prepareGroundProgram(GroundSurface surface);
+    static std::size_t buildIndex(GroundSurface surface, GroundShadow shadow) {
+        return 2 * static_cast<std::size_t>(surface) + static_cast<std::size_t>(shadow);
+    }
+    // The ground's build of the lit program for `surface` and `shadow`, set as `program` is
+    // (camera, switches, lights) and made current; the material set, and for the off-grid
+    // builds the grid.
+    ShaderProgram& prepareGroundProgram(GroundSurface surface, GroundShadow shadow);
     void drawRanges(const std::vector<IndexRange>& ranges) const;
     // The blocks of the ground the camera can see, each at the detail its distance needs (all of
     // them at full detail without a camera or culling).
     void drawVisibleBlocks(const Camera* camera);
-    // The runs with the build for `surface`, each group of them with the cones that reach it
-    // (all cones with `everyCone`).
-    void drawSurface(GroundSurface surface, const std::vector<IndexRange>& ranges, bool everyCone);
-    // The cone lights that can reach the block of each run.
-    std::vector<ConeMask> blockCones(const LightManager& lights, const std::vector<IndexRange>& ranges) const;
+    // The runs with the builds for `surface`, each group of them with the cones that reach it
+    // and the shadow lookup where it needs one (see GroundRuns in the source).
+    void drawSurface(GroundSurface surface, const std::vector<KeyedRange>& runs);
+    // Every block at full detail, looking the shadow up, with every cone.
+    void drawWhole();
+    // Which cells and blocks the ground's own hills cannot shade from a sun towards `toSun`
+    // (in world space), worked out again when the sun has turned.
+    void updateOpenCells(glm::vec3 toSun);
 
     gl::VertexArray vertexArray_;
     // Positions, texture coordinates, normals, tangents, bitangents, indices.
@@ -85,9 +97,19 @@ private:
     // The blocks and their levels (the index list itself lives in the element buffer).
     TerrainLod lod_;
     std::vector<IndexRange> fullDetail_;
-    // Drawn by its own builds of the lit program (see the lit shader), by GroundSurface; none
+    // Drawn by its own builds of the lit program (see the lit shader), by buildIndex; none
     // without `program`.
-    std::array<std::unique_ptr<ShaderProgram>, 2> groundPrograms_;
+    std::array<std::unique_ptr<ShaderProgram>, 4> groundPrograms_;
+    // The full grid's positions and normals in the ground's own coordinates, for the cells
+    // open to the sun: one flag a cell (see sun_exposure.h) and one a block (all its cells), for
+    // the sun of `openCellsSun_`.
+    std::vector<glm::vec3> gridPositions_;
+    std::vector<glm::vec3> gridNormals_;
+    int gridWidth_ = 0;
+    int gridHeight_ = 0;
+    std::vector<std::uint8_t> openCells_;
+    std::vector<std::uint8_t> openBlocks_;
+    glm::vec3 openCellsSun_{0.0f};
     gl::Texture diffuseTexture_;
     // The normal map with the bump map's detail added (see relief_map.h).
     gl::Texture reliefTexture_;

@@ -60,6 +60,13 @@ MeshGeometry buildMeshGeometry(std::vector<Vertex> vertices, const std::vector<T
         append(geometry.bitangents, vertex.bitangentSum);
     }
     geometry.boundingRadius = boundingRadius(geometry.positions);
+    if (!vertices.empty()) {
+        geometry.low = geometry.high = vertices.front().position;
+        for (const Vertex& vertex : vertices) {
+            geometry.low = glm::min(geometry.low, vertex.position);
+            geometry.high = glm::max(geometry.high, vertex.position);
+        }
+    }
     return geometry;
 }
 

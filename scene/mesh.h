@@ -34,6 +34,9 @@ struct MeshGeometry {
     std::vector<std::uint32_t> indices;
     // The largest absolute position coordinate, x, y and z alike (0 for an empty mesh).
     float boundingRadius = 0.0f;
+    // The box around the positions (both corners 0 for an empty mesh).
+    glm::vec3 low{0.0f};
+    glm::vec3 high{0.0f};
 };
 
 // Adds every triangle's frame to the sums of its three vertices (not normalised, not averaged)

@@ -241,8 +241,24 @@ float Object::shadowCasterRadius() const {
     return radius;
 }
 
+std::optional<CasterBox> Object::shadowCasterBox() const {
+    std::optional<CasterBox> box;
+    for (const ModelMesh& mesh : model_->meshes) {
+        if (mesh.geometry.positions.empty()) {
+            continue;
+        }
+        if (!box) {
+            box = CasterBox{mesh.geometry.low, mesh.geometry.high};
+        }
+        box->low = glm::min(box->low, mesh.geometry.low);
+        box->high = glm::max(box->high, mesh.geometry.high);
+    }
+    return box;
+}
+
 void Object::drawDepth(ShaderProgram* depthProgram) {
-    if (depthProgram == program && !hidden && model_ && drawsShadowCaster(this, worldMatrix, shadowCasterRadius())) {
+    if (depthProgram == program && !hidden && model_ &&
+        drawsShadowCaster(this, worldMatrix, shadowCasterRadius(), shadowCasterBox())) {
         drawMeshesDepth(batched ? currentInstanceBatches : nullptr);
     }
     drawChildrenDepth(depthProgram);

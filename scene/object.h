@@ -10,6 +10,7 @@
 #include "scene/scene_object.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ private:
     ConeMask conesReaching(glm::vec3 centre, float halfSize) const;
     // How far from the object's origin its meshes reach, in world units, whatever its rotation.
     float shadowCasterRadius() const;
+    // The box around the model's meshes, in the object's own coordinates; none without meshes.
+    std::optional<CasterBox> shadowCasterBox() const;
 
     // Meshes and textures of the file, shared with every Object that reads it.
     std::shared_ptr<const ModelData> model_;

@@ -22,14 +22,6 @@ std::vector<int> sampleLines(int first, int last, int step) {
     return lines;
 }
 
-// The cells of one block: grid lines [firstColumn, lastColumn] x [firstRow, lastRow].
-struct BlockCells {
-    int firstColumn = 0;
-    int lastColumn = 0;
-    int firstRow = 0;
-    int lastRow = 0;
-};
-
 // One side of a block along grid line `line` (a row when `rowEdge`, else a column), from grid
 // line `first` to `last` across it.
 struct BlockEdge {
@@ -40,7 +32,7 @@ struct BlockEdge {
 };
 
 // The sides of a block that another block shares; the ground's outer rim has no neighbour.
-std::vector<BlockEdge> innerEdges(const BlockCells& cells, int width, int height) {
+std::vector<BlockEdge> innerEdges(const CellSpan& cells, int width, int height) {
     std::vector<BlockEdge> edges;
     if (cells.firstRow > 0) {
         edges.push_back({true, cells.firstRow, cells.firstColumn, cells.lastColumn});
@@ -78,12 +70,12 @@ private:
     }
     std::uint32_t skirtVertex(std::uint32_t gridVertex);
 
-    TerrainLevel buildLevel(const BlockCells& cells, int step);
+    TerrainLevel buildLevel(const CellSpan& cells, int step);
     void appendSurface(const std::vector<int>& columns, const std::vector<int>& rows);
-    void appendSkirts(const BlockCells& cells, const std::vector<int>& columns, const std::vector<int>& rows);
+    void appendSkirts(const CellSpan& cells, const std::vector<int>& columns, const std::vector<int>& rows);
     void appendSkirtEdge(const std::vector<std::uint32_t>& edge);
     float edgeError(const BlockEdge& edge, int levelCount) const;
-    void deepenSkirts(const BlockCells& cells, int levelCount);
+    void deepenSkirts(const CellSpan& cells, int levelCount);
     float cellError(int firstColumn, int lastColumn, int firstRow, int lastRow) const;
     float surfaceError(const std::vector<int>& columns, const std::vector<int>& rows) const;
 
@@ -128,7 +120,7 @@ void LodBuilder::appendSkirtEdge(const std::vector<std::uint32_t>& edge) {
     }
 }
 
-void LodBuilder::appendSkirts(const BlockCells& cells, const std::vector<int>& columns, const std::vector<int>& rows) {
+void LodBuilder::appendSkirts(const CellSpan& cells, const std::vector<int>& columns, const std::vector<int>& rows) {
     for (const BlockEdge& edge : innerEdges(cells, width_, height_)) {
         std::vector<std::uint32_t> vertices;
         for (const int along : edge.rowEdge ? columns : rows) {
@@ -162,7 +154,7 @@ float LodBuilder::edgeError(const BlockEdge& edge, int levelCount) const {
 // the edge's error; the skirt vertices along the edge reach at least that far down. Every
 // level's skirt along the edge then hangs deep enough all the way, its bottom running straight
 // between two such vertices.
-void LodBuilder::deepenSkirts(const BlockCells& cells, int levelCount) {
+void LodBuilder::deepenSkirts(const CellSpan& cells, int levelCount) {
     for (const BlockEdge& edge : innerEdges(cells, width_, height_)) {
         const float depth = 2.0f * edgeError(edge, levelCount) + skirtMargin;
         for (int along = edge.first; along <= edge.last; ++along) {
@@ -204,7 +196,7 @@ float LodBuilder::surfaceError(const std::vector<int>& columns, const std::vecto
     return error;
 }
 
-TerrainLevel LodBuilder::buildLevel(const BlockCells& cells, int step) {
+TerrainLevel LodBuilder::buildLevel(const CellSpan& cells, int step) {
     const std::vector<int> columns = sampleLines(cells.firstColumn, cells.lastColumn, step);
     const std::vector<int> rows = sampleLines(cells.firstRow, cells.lastRow, step);
     TerrainLevel level;
@@ -227,11 +219,15 @@ TerrainLod LodBuilder::build(int cellsPerBlock, int levelCount) {
     lod_.blocksDown = (cellsDown + cellsPerBlock - 1) / cellsPerBlock;
     for (int blockRow = 0; blockRow < lod_.blocksDown; ++blockRow) {
         for (int blockColumn = 0; blockColumn < lod_.blocksAcross; ++blockColumn) {
-            const BlockCells cells{blockColumn * cellsPerBlock, std::min((blockColumn + 1) * cellsPerBlock, cellsAcross),
-                                   blockRow * cellsPerBlock, std::min((blockRow + 1) * cellsPerBlock, cellsDown)};
+            const CellSpan cells{blockRow * cellsPerBlock, std::min((blockRow + 1) * cellsPerBlock, cellsDown),
+                                 blockColumn * cellsPerBlock, std::min((blockColumn + 1) * cellsPerBlock, cellsAcross)};
             TerrainBlock block;
             block.column = blockColumn;
             block.row = blockRow;
+            block.firstCellColumn = cells.firstColumn;
+            block.firstCellRow = cells.firstRow;
+            block.cellColumns = cells.lastColumn - cells.firstColumn;
+            block.cellRows = cells.lastRow - cells.firstRow;
             block.low = glm::vec3(std::numeric_limits<float>::max());
             block.high = glm::vec3(std::numeric_limits<float>::lowest());
             for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
@@ -333,6 +329,44 @@ GridRuns splitByGrid(const TerrainLod& lod, const std::vector<IndexRange>& range
         runs.onGrid.push_back(IndexRange{range.firstIndex, surface, range.block});
         if (range.indexCount > surface) {
             runs.offGrid.push_back(IndexRange{range.firstIndex + surface, range.indexCount - surface, range.block});
+        }
+    }
+    return runs;
+}
+
+std::optional<int> levelStartingAt(const TerrainBlock& block, std::uint32_t firstIndex) {
+    for (std::size_t level = 0; level < block.levels.size(); ++level) {
+        if (block.levels[level].firstIndex == firstIndex) {
+            return static_cast<int>(level);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<KeyedRange> surfaceRunsByCell(const TerrainLod& lod, std::uint32_t blockIndex, int level,
+                                          const std::function<std::uint64_t(const CellSpan&)>& keyOf) {
+    const TerrainBlock& block = lod.blocks.at(blockIndex);
+    std::vector<KeyedRange> runs;
+    if (level < 0 || level >= static_cast<int>(block.levels.size())) {
+        return runs;
+    }
+    // The same lines as the level was built from (see buildLevel); two triangles, six indices,
+    // a cell.
+    const int step = 1 << level;
+    const std::vector<int> columns =
+        sampleLines(block.firstCellColumn, block.firstCellColumn + block.cellColumns, step);
+    const std::vector<int> rows = sampleLines(block.firstCellRow, block.firstCellRow + block.cellRows, step);
+    constexpr std::uint32_t indicesPerCell = 6;
+    std::uint32_t first = block.levels[static_cast<std::size_t>(level)].firstIndex;
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        for (std::size_t c = 0; c + 1 < columns.size(); ++c, first += indicesPerCell) {
+            const std::uint64_t key = keyOf(CellSpan{rows[r], rows[r + 1], columns[c], columns[c + 1]});
+            if (!runs.empty() && runs.back().key == key &&
+                runs.back().range.firstIndex + runs.back().range.indexCount == first) {
+                runs.back().range.indexCount += indicesPerCell;
+            } else {
+                runs.push_back({key, IndexRange{first, indicesPerCell, blockIndex}});
+            }
         }
     }
     return runs;

@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace velkor::scene {
@@ -29,6 +31,11 @@ struct TerrainBlock {
     // terrain's own coordinates.
     int column = 0;
     int row = 0;
+    // Its cells: `cellColumns` x `cellRows` of the grid's, from cell (firstCellColumn, firstCellRow).
+    int firstCellColumn = 0;
+    int firstCellRow = 0;
+    int cellColumns = 0;
+    int cellRows = 0;
     glm::vec3 low{0.0f};
     glm::vec3 high{0.0f};
     // Finest first.
@@ -85,6 +92,32 @@ struct LodSettings {
 // level, with its skirt where a neighbour is drawn at another level, nearest to the eye first so
 // that near hills hide what lies behind them before it is shaded.
 std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& view, const LodSettings& settings);
+
+// A run of index list and what its cells have in common.
+struct KeyedRange {
+    std::uint64_t key = 0;
+    IndexRange range;
+};
+
+// A rectangle of grid cells, rows [firstRow, lastRow) and columns [firstColumn, lastColumn): a
+// block's, or those one cell of a coarser level covers.
+struct CellSpan {
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+};
+
+// The level of `block` whose own triangles start at `firstIndex`; none for any other index (a
+// skirt's, or none of the block's).
+std::optional<int> levelStartingAt(const TerrainBlock& block, std::uint32_t firstIndex);
+
+// The surface of level `level` of the block `blockIndex` of `lod`, cut into runs of its cells
+// along each row wherever `keyOf` of the grid cells a cell covers changes. A level's rows of
+// cells follow each other in the index list, so a run that goes on where the one before ended
+// joins it.
+std::vector<KeyedRange> surfaceRunsByCell(const TerrainLod& lod, std::uint32_t blockIndex, int level,
+                                          const std::function<std::uint64_t(const CellSpan&)>& keyOf);
 
 // Every block at full detail without skirts: the whole ground as the grid has it.
 std::vector<IndexRange> fullDetailRanges(const TerrainLod& lod);

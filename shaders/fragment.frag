@@ -12,6 +12,8 @@
 // What lies off the full grid (coarse blocks, skirts) is drawn with BELOW_GRID defined as well
 // and reads the full grid's normals and heights (below). A software rasteriser runs the code
 // behind every branch, so what only one kind of surface needs is left out of the others' builds.
+// The parts of the ground the sun's shadow cannot reach this frame are drawn by builds with
+// SUNLIT defined as well, which leave the shadow lookup out.
 
 in VertexData {
     vec3 worldPosition;
@@ -186,8 +188,12 @@ vec3 reflected(vec3 color, vec3 toLight, vec3 n, vec3 toEye, vec3 albedo) {
 // first. Its shadow is looked up ahead of the loop: a software rasteriser runs every branch of
 // a loop for every turn, so a lookup inside it would filter the shadow map once per light.
 vec3 directionalLight(vec3 n, vec3 toEye, vec3 albedo) {
+#ifdef SUNLIT
+    float sunShare = 1.0;
+#else
     bool shadowed = directionalCount > 0 && directionalToLight[0].w != 0.0 && doShadowing != 0;
     float sunShare = shadowed ? sunVisibility(n, directionalToLight[0].xyz) : 1.0;
+#endif
     vec3 light = vec3(0.0);
     for (int i = 0; i < directionalCount; ++i) {
         float share = i == 0 ? sunShare : 1.0;

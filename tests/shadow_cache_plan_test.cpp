@@ -25,7 +25,7 @@ glm::mat4 sunLightSpace() {
 }
 
 CasterPose at(glm::vec3 position, float radius = 2.0f) {
-    return CasterPose{glm::translate(glm::mat4(1.0f), position), radius};
+    return CasterPose{glm::translate(glm::mat4(1.0f), position), radius, std::nullopt};
 }
 
 // Texel coordinates of a world point in the map.
@@ -76,6 +76,36 @@ TEST(MapTiles, IntersectionKeepsTheSharedTexels) {
     EXPECT_EQ(shared.height, 200);
     const TexelRect apart = velkor::intersection(TexelRect{0, 0, 10, 10}, TexelRect{20, 0, 5, 5});
     EXPECT_EQ(apart.width * apart.height, 0);
+}
+
+TEST(CasterFootprint, ABoxCastsFromItsCornersWithinItsSphere) {
+    const glm::mat4 lightSpace = sunLightSpace();
+    // A board like the arena's signs: wide and tall, thin, turned a little, raised off the ground.
+    const velkor::CasterBox board{glm::vec3(-3.4f, -5.4f, -0.4f), glm::vec3(3.4f, 3.1f, 0.2f)};
+    const glm::mat4 placement =
+        glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(30.0f, 4.5f, 160.0f)), 0.3f, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float radius = 5.4f * std::sqrt(3.0f);
+    const auto sphere = velkor::casterFootprint(lightSpace, glm::vec3(placement[3]), radius, mapSize);
+    const auto box = velkor::poseFootprint(lightSpace, CasterPose{placement, radius, board}, mapSize);
+    ASSERT_TRUE(sphere.has_value());
+    ASSERT_TRUE(box.has_value());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) != 0 ? board.high.x : board.low.x,
+                              (corner & 2) != 0 ? board.high.y : board.low.y,
+                              (corner & 4) != 0 ? board.high.z : board.low.z);
+        EXPECT_TRUE(contains(*box, texelOf(lightSpace, glm::vec3(placement * glm::vec4(local, 1.0f))))) << corner;
+    }
+    EXPECT_LT(box->width * box->height, sphere->width * sphere->height / 2);
+    // Without a box, the sphere's.
+    const auto bare = velkor::poseFootprint(lightSpace, CasterPose{placement, radius, std::nullopt}, mapSize);
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_EQ(bare->width, sphere->width);
+    EXPECT_EQ(bare->height, sphere->height);
+    // A box beside the map touches none of it.
+    const glm::vec3 beside = glm::vec3(glm::inverse(lightSpace) * glm::vec4(-3.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(
+        velkor::poseFootprint(lightSpace, CasterPose{glm::translate(glm::mat4(1.0f), beside), radius, board}, mapSize)
+            .has_value());
 }
 
 TEST(CasterFootprint, ClampsToTheMapAndDropsCastersBesideIt) {

@@ -1,5 +1,6 @@
 #include "core/game_state.h"
 #include "physics/bullet_physics.h"
+#include "render/light.h"
 #include "scene/heightmap.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/lit_scene.h"
@@ -175,6 +176,87 @@ TEST_F(GroundShadow, CoarseBlocksAreLitAsTheFullGround) {
     // 1.3 levels on average), but not the light of the coarse blocks' own normals (3.9).
     EXPECT_GT(largest, 0.0f) << "the far blocks are drawn coarse";
     EXPECT_LT(sum / (LitScene::size * LitScene::size), 2.5f);
+}
+
+// Flat ground with a ridge across it and the floating box over it (the scene's slab taken
+// away): the ridge shades the ground behind it, the box a patch before the camera. The parts of
+// the ground no shadow can reach are drawn without the lookup.
+class GroundShadowLookups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velkor::resetGameState();
+        velkor::renderSettings.shadows = true;
+        // The slab, the first child, would reach every part of the ground.
+        scene.root->children.erase(scene.root->children.begin());
+        // Rows 25 to 27 lie about 8 units behind the box; the ridge on them stands 6 units high.
+        // The bumps elsewhere (up to half a unit) keep the near blocks at full detail.
+        const auto ridge = [](int row, int column) {
+            return row >= 25 && row <= 27 ? 50 : (row * 7 + column * 13) % 5;
+        };
+        ground = new Heightmap(glm::mat4(1.0f), scene.program.get(), velkor::scene::makeHeightSamples(61, 61, ridge),
+                               TerrainSize{8.0f, 120.0f, 30.6f, 120.0f}, physics.dynamicsWorld.get());
+        scene.root->addChild(ground);
+        scene.renderShadowMaps();
+    }
+    void TearDown() override { velkor::resetGameState(); }
+
+    RgbaImage render(bool skipping, bool shadowing = true) {
+        ground->skipsUnreachedShadow = skipping;
+        scene.renderView(shadowing, false);
+        return scene.readTarget(0);
+    }
+
+    // A sun's map that reads "in shadow" everywhere.
+    void darkenShadowMap() {
+        glBindFramebuffer(GL_FRAMEBUFFER, scene.sun->record.shadowFramebuffer);
+        glClearDepth(0.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+    }
+
+    velkor::BulletPhysics physics;
+    GlContext context{LitScene::size, LitScene::size};
+    LitScene scene;
+    Heightmap* ground = nullptr;
+};
+
+TEST_F(GroundShadowLookups, SkippedLookupsLeaveThePictureAsItWas) {
+    const RgbaImage everywhere = render(false);
+    const RgbaImage skipping = render(true);
+    const RgbaImage unshadowed = render(true, false);
+    saveForLooking("lookups_everywhere.png", everywhere);
+    saveForLooking("lookups_skipped.png", skipping);
+    int shadowed = 0;
+    float largest = 0.0f;
+    for (int y = 0; y < LitScene::size; ++y) {
+        for (int x = 0; x < LitScene::size; ++x) {
+            largest = std::max(largest, std::abs(brightness(skipping, {x, y}) - brightness(everywhere, {x, y})));
+            shadowed += brightness(everywhere, {x, y}) < brightness(unshadowed, {x, y}) - 8.0f ? 1 : 0;
+        }
+    }
+    EXPECT_LE(largest, 1.0f);
+    // The ridge's shadow and the box's are both in the picture.
+    EXPECT_GT(shadowed, 3000);
+    const glm::ivec2 behindRidge = scene.pixelOf(glm::vec3(8.0f, 0.0f, -2.0f));
+    const glm::ivec2 underBox = scene.pixelOf(scene.shadowOfBoxCentre());
+    EXPECT_LT(brightness(everywhere, behindRidge), brightness(unshadowed, behindRidge) - 20.0f);
+    EXPECT_LT(brightness(everywhere, underBox), brightness(unshadowed, underBox) - 20.0f);
+}
+
+TEST_F(GroundShadowLookups, OnlyGroundNoShadowCanReachSkipsTheLookup) {
+    const RgbaImage lit = render(true);
+    darkenShadowMap();
+    const RgbaImage dark = render(true);
+    saveForLooking("lookups_dark_map.png", dark);
+    // Open ground away from the box and the ridge keeps the sun; where their shadows fall, the
+    // lookups read the darkened map.
+    const glm::ivec2 open = scene.pixelOf(glm::vec3(8.0f, 0.0f, 14.0f));
+    EXPECT_EQ(brightness(dark, open), brightness(lit, open));
+    const glm::ivec2 besideBox = scene.pixelOf(scene.shadowOfBoxCentre() + glm::vec3(3.5f, 0.0f, 0.0f));
+    EXPECT_GT(brightness(lit, besideBox), brightness(dark, besideBox) + 20.0f);
+    // Drawn whole (no culling), every part looks the shadow up.
+    velkor::renderSettings.frustumCulling = false;
+    EXPECT_GT(brightness(lit, open), brightness(render(true), open) + 20.0f);
 }
 
 }  // namespace

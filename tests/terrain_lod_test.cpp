@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using velkor::scene::IndexRange;
@@ -385,6 +386,57 @@ TEST(TerrainLod, RunsSplitIntoTheFullGridsSurfaceAndWhatLiesOffIt) {
         return range.firstIndex == finest.firstIndex + finest.surfaceIndexCount;
     });
     EXPECT_TRUE(skirtOffGrid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerrainLod, LevelSurfacesCutIntoRunsWhereTheirCellsKeysChange) {
+    const TerrainGrid grid = hillyGrid();
+    const TerrainLod lod = buildLod(grid);
+    // Block 5 lies inside the ground; the key is whether a cell reaches the block's right half.
+    const std::uint32_t blockIndex = 5;
+    const TerrainBlock& block = lod.blocks[blockIndex];
+    const int middle = block.firstCellColumn + block.cellColumns / 2;
+    for (int level = 0; level < levelCount; ++level) {
+        const TerrainLevel& run = block.levels[static_cast<std::size_t>(level)];
+        EXPECT_EQ(velkor::scene::levelStartingAt(block, run.firstIndex), level);
+        std::vector<velkor::scene::CellSpan> spans;
+        const auto runs =
+            velkor::scene::surfaceRunsByCell(lod, blockIndex, level, [&](const velkor::scene::CellSpan& span) {
+                spans.push_back(span);
+                return static_cast<std::uint64_t>(span.lastColumn > middle ? 1 : 0);
+            });
+        // The spans tile the block's cells, a level's step on each side.
+        const int step = 1 << level;
+        int covered = 0;
+        for (const velkor::scene::CellSpan& span : spans) {
+            EXPECT_EQ(span.lastRow - span.firstRow, step);
+            EXPECT_EQ(span.lastColumn - span.firstColumn, step);
+            covered += step * step;
+        }
+        EXPECT_EQ(covered, block.cellColumns * block.cellRows);
+        // One run a half row while the halves differ; the coarsest level is a single cell.
+        const std::size_t expected = level + 1 < levelCount ? 2u * static_cast<std::size_t>(block.cellRows / step) : 1u;
+        EXPECT_EQ(runs.size(), expected) << "level " << level;
+        std::uint32_t next = run.firstIndex;
+        for (const velkor::scene::KeyedRange& keyed : runs) {
+            EXPECT_EQ(keyed.range.firstIndex, next);
+            EXPECT_EQ(keyed.range.block, blockIndex);
+            next += keyed.range.indexCount;
+        }
+        EXPECT_EQ(next, run.firstIndex + run.surfaceIndexCount);
+    }
+    // Cells that all agree make one run: the rows follow each other in the index list.
+    const auto whole = velkor::scene::surfaceRunsByCell(
+        lod, blockIndex, 0, [](const velkor::scene::CellSpan&) { return std::uint64_t{7}; });
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole.front().key, 7u);
+    EXPECT_EQ(whole.front().range.indexCount, block.levels[0].surfaceIndexCount);
+    // A skirt starts no level.
+    EXPECT_EQ(velkor::scene::levelStartingAt(block, block.levels[0].firstIndex + block.levels[0].surfaceIndexCount),
+              std::nullopt);
 }
 
 }  // namespace
