@@ -389,30 +389,40 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) {
         shading.reach.reset();
     }
 
+    // A block's surface cell by cell, unless the block as a whole shows that every cell would
+    // get the same key (no cone reaches it, and it skips the lookup or nothing can).
+    const auto addSurface = [&](std::vector<KeyedRange>& into, const GroundShading& near, std::uint64_t blockKey,
+                                std::uint32_t block, int level) {
+        if (conesOf(blockKey) == 0 && (shadowOf(blockKey) == GroundShadow::Skipped || !near.reach)) {
+            const TerrainLevel& whole = lod_.blocks[block].levels[static_cast<std::size_t>(level)];
+            into.push_back({blockKey, IndexRange{whole.firstIndex, whole.surfaceIndexCount, block}});
+            return;
+        }
+        const auto spanKey = [&](const CellSpan& span) { return near.spanKey(span); };
+        const std::vector<KeyedRange> cells = surfaceRunsByCell(lod_, block, level, spanKey);
+        into.insert(into.end(), cells.begin(), cells.end());
+    };
+    const auto blockOpen = [&](std::uint32_t block) { return block < openBlocks_.size() && openBlocks_[block] != 0; };
     std::vector<KeyedRange> onGrid;
     for (const IndexRange& range : runs.onGrid) {
         const TerrainBlock& block = lod_.blocks[range.block];
         const GroundShading near = shading.within(block.low, block.high);
-        const auto spanKey = [&](const CellSpan& span) { return near.spanKey(span); };
-        const std::vector<KeyedRange> cells = surfaceRunsByCell(lod_, range.block, 0, spanKey);
-        onGrid.insert(onGrid.end(), cells.begin(), cells.end());
+        addSurface(onGrid, near, near.boxKey(block.low, block.high, blockOpen(range.block)), range.block, 0);
     }
     // Coarse levels cell by cell as well; the skirts (below a block's edges) by their block.
     std::vector<KeyedRange> offGrid;
     for (const IndexRange& range : runs.offGrid) {
         const TerrainBlock& block = lod_.blocks[range.block];
         const GroundShading near = shading.within(block.low, block.high);
-        const auto spanKey = [&](const CellSpan& span) { return near.spanKey(span); };
+        const std::uint64_t blockKey = near.boxKey(block.low, block.high, blockOpen(range.block));
         std::uint32_t surface = 0;
         if (const std::optional<int> level = levelStartingAt(block, range.firstIndex)) {
-            const std::vector<KeyedRange> cells = surfaceRunsByCell(lod_, range.block, *level, spanKey);
-            offGrid.insert(offGrid.end(), cells.begin(), cells.end());
+            addSurface(offGrid, near, blockKey, range.block, *level);
             surface = block.levels[static_cast<std::size_t>(*level)].surfaceIndexCount;
         }
         if (range.indexCount > surface) {
-            const bool open = range.block < openBlocks_.size() && openBlocks_[range.block] != 0;
-            offGrid.push_back({near.boxKey(block.low, block.high, open),
-                               IndexRange{range.firstIndex + surface, range.indexCount - surface, range.block}});
+            offGrid.push_back(
+                {blockKey, IndexRange{range.firstIndex + surface, range.indexCount - surface, range.block}});
         }
     }
     drawSurface(GroundSurface::OnGrid, onGrid);
