@@ -206,6 +206,59 @@ struct GroundShading {
     }
 };
 
+// A view's runs of the ground with their keys, on the full grid and off it.
+struct KeyedRuns {
+    std::vector<KeyedRange> onGrid;
+    std::vector<KeyedRange> offGrid;
+};
+
+// A block's surface at `level`, cell by cell, unless the block as a whole shows that every cell
+// would get the same key (no cone reaches it, and it skips the lookup or nothing can).
+void addSurface(std::vector<KeyedRange>& into, const TerrainLod& lod, const GroundShading& near, std::uint64_t blockKey,
+                std::uint32_t block, int level) {
+    if (conesOf(blockKey) == 0 && (shadowOf(blockKey) == GroundShadow::Skipped || !near.reach)) {
+        const TerrainLevel& whole = lod.blocks[block].levels[static_cast<std::size_t>(level)];
+        into.push_back({blockKey, IndexRange{whole.firstIndex, whole.surfaceIndexCount, block}});
+        return;
+    }
+    const auto spanKey = [&](const CellSpan& span) { return near.spanKey(span); };
+    const std::vector<KeyedRange> cells = surfaceRunsByCell(lod, block, level, spanKey);
+    into.insert(into.end(), cells.begin(), cells.end());
+}
+
+// The keys of a view's runs: the full grid's surface and coarse levels cell by cell, the skirts
+// (below a block's edges) by their block. `openBlocks` has a flag a block, set when all its cells
+// are open to the sun.
+KeyedRuns keyedRuns(const TerrainLod& lod, const std::vector<std::uint8_t>& openBlocks, const GroundShading& shading,
+                    const GridRuns& runs) {
+    const auto blockKey = [&](const GroundShading& near, std::uint32_t index) {
+        const TerrainBlock& block = lod.blocks[index];
+        const bool open = index < openBlocks.size() && openBlocks[index] != 0;
+        return near.boxKey(block.low, block.high, open);
+    };
+    KeyedRuns keyed;
+    for (const IndexRange& range : runs.onGrid) {
+        const TerrainBlock& block = lod.blocks[range.block];
+        const GroundShading near = shading.within(block.low, block.high);
+        addSurface(keyed.onGrid, lod, near, blockKey(near, range.block), range.block, 0);
+    }
+    for (const IndexRange& range : runs.offGrid) {
+        const TerrainBlock& block = lod.blocks[range.block];
+        const GroundShading near = shading.within(block.low, block.high);
+        const std::uint64_t key = blockKey(near, range.block);
+        std::uint32_t surface = 0;
+        if (const std::optional<int> level = levelStartingAt(block, range.firstIndex)) {
+            addSurface(keyed.offGrid, lod, near, key, range.block, *level);
+            surface = block.levels[static_cast<std::size_t>(*level)].surfaceIndexCount;
+        }
+        if (range.indexCount > surface) {
+            keyed.offGrid.push_back(
+                {key, IndexRange{range.firstIndex + surface, range.indexCount - surface, range.block}});
+        }
+    }
+    return keyed;
+}
+
 // The uniforms the game sets on the lit program for a view (its camera and the effect
 // switches), copied to another build of it.
 void copyViewSettings(GLuint from, GLuint to) {
@@ -389,44 +442,9 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) {
         shading.reach.reset();
     }
 
-    // A block's surface cell by cell, unless the block as a whole shows that every cell would
-    // get the same key (no cone reaches it, and it skips the lookup or nothing can).
-    const auto addSurface = [&](std::vector<KeyedRange>& into, const GroundShading& near, std::uint64_t blockKey,
-                                std::uint32_t block, int level) {
-        if (conesOf(blockKey) == 0 && (shadowOf(blockKey) == GroundShadow::Skipped || !near.reach)) {
-            const TerrainLevel& whole = lod_.blocks[block].levels[static_cast<std::size_t>(level)];
-            into.push_back({blockKey, IndexRange{whole.firstIndex, whole.surfaceIndexCount, block}});
-            return;
-        }
-        const auto spanKey = [&](const CellSpan& span) { return near.spanKey(span); };
-        const std::vector<KeyedRange> cells = surfaceRunsByCell(lod_, block, level, spanKey);
-        into.insert(into.end(), cells.begin(), cells.end());
-    };
-    const auto blockOpen = [&](std::uint32_t block) { return block < openBlocks_.size() && openBlocks_[block] != 0; };
-    std::vector<KeyedRange> onGrid;
-    for (const IndexRange& range : runs.onGrid) {
-        const TerrainBlock& block = lod_.blocks[range.block];
-        const GroundShading near = shading.within(block.low, block.high);
-        addSurface(onGrid, near, near.boxKey(block.low, block.high, blockOpen(range.block)), range.block, 0);
-    }
-    // Coarse levels cell by cell as well; the skirts (below a block's edges) by their block.
-    std::vector<KeyedRange> offGrid;
-    for (const IndexRange& range : runs.offGrid) {
-        const TerrainBlock& block = lod_.blocks[range.block];
-        const GroundShading near = shading.within(block.low, block.high);
-        const std::uint64_t blockKey = near.boxKey(block.low, block.high, blockOpen(range.block));
-        std::uint32_t surface = 0;
-        if (const std::optional<int> level = levelStartingAt(block, range.firstIndex)) {
-            addSurface(offGrid, near, blockKey, range.block, *level);
-            surface = block.levels[static_cast<std::size_t>(*level)].surfaceIndexCount;
-        }
-        if (range.indexCount > surface) {
-            offGrid.push_back(
-                {blockKey, IndexRange{range.firstIndex + surface, range.indexCount - surface, range.block}});
-        }
-    }
-    drawSurface(GroundSurface::OnGrid, onGrid);
-    drawSurface(GroundSurface::OffGrid, offGrid);
+    const KeyedRuns keyed = keyedRuns(lod_, openBlocks_, shading, runs);
+    drawSurface(GroundSurface::OnGrid, keyed.onGrid);
+    drawSurface(GroundSurface::OffGrid, keyed.offGrid);
 }
 
 void Heightmap::drawWhole() {
