@@ -20,6 +20,8 @@ WIDTH, HEIGHT = 320, 240
 SCORE_TIMEOUT = 420
 AT_REST = (0.0, 0.0, 0.0, 0.0, -1.0, -1.0)
 BOT_SCORES = r"^Bot [123] scores: (\d+)$"
+# Fewer than a match's ten for one bot, so the match is still on.
+MOST_KILLS_AWAITED = 8
 
 
 def idle_pads(count):
@@ -34,8 +36,13 @@ class Bots(unittest.TestCase):
             game.window(STARTUP_TIMEOUT)
             # Three kills, each heard as a shot and an explosion. Only those near the player's
             # tank stand out of the hum, and two at nearly the same moment are heard as one, so
-            # two kills alone were sometimes a single loud moment.
-            game.wait_for_lines([BOT_SCORES, BOT_SCORES, BOT_SCORES], SCORE_TIMEOUT)
+            # even three kills were once a single loud moment: while the capture (read as it
+            # grows) holds fewer than two, the game plays on to the next kill.
+            kills = 3
+            game.wait_for_lines([BOT_SCORES] * kills, SCORE_TIMEOUT)
+            while len(loud_moments(game.sound())) < 2 and kills < MOST_KILLS_AWAITED:
+                kills += 1
+                game.wait_for_lines([BOT_SCORES] * kills, SCORE_TIMEOUT)
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
             scores = [re.match(BOT_SCORES, line) for line in game.stdout_lines()]
             self.assertTrue(all(int(m.group(1)) >= 1 for m in scores if m), game.output())
