@@ -82,7 +82,7 @@ private:
     // them at full detail without a camera or culling).
     void drawVisibleBlocks(const Camera* camera);
     // The runs with the builds for `surface`, each group of them with the cones that reach it
-    // and the shadow lookup where it needs one (see GroundRuns in the source).
+    // and the shadow lookup where it needs one (keyed by keyedRuns in the source).
     void drawSurface(GroundSurface surface, const std::vector<KeyedRange>& runs);
     // Every block at full detail, looking the shadow up, with every cone.
     void drawWhole();
