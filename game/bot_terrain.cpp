@@ -1,6 +1,7 @@
 #include "game/bot_terrain.h"
 
 #include "scene/height_samples.h"
+#include "scene/terrain_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,7 @@ float BotTerrain::heightAt(float x, float z) const {
     }
     const float u = std::clamp((x / sizeX + 0.5f) * static_cast<float>(columns), 0.0f, static_cast<float>(columns - 1));
     const float v = std::clamp((z / sizeZ + 0.5f) * static_cast<float>(rows), 0.0f, static_cast<float>(rows - 1));
-    const int j = std::min(static_cast<int>(u), columns - 2);
-    const int i = std::min(static_cast<int>(v), rows - 2);
-    const float fu = u - static_cast<float>(j);
-    const float fv = v - static_cast<float>(i);
-    const auto at = [this](int row, int column) { return heights[static_cast<std::size_t>(row * columns + column)]; };
-    const float low = at(i, j) * (1.0f - fu) + at(i, j + 1) * fu;
-    const float high = at(i + 1, j) * (1.0f - fu) + at(i + 1, j + 1) * fu;
-    return low * (1.0f - fv) + high * fv;
+    return gridHeightAt(heights, columns, rows, u, v);
 }
 
 BotTerrain botTerrainFrom(const HeightSamples& samples, float sizeX, float maxHeight, float sizeZ) {

@@ -1,5 +1,7 @@
 #include "render/shadow_cache_plan.h"
 
+#include "scene/view_culling.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,12 +19,12 @@ struct Span {
     int end;
 };
 
-// Texels [begin, end) covered by the clip-space interval centre +- extent, one texel wider
-// on each side, clamped to the map.
-Span texelSpan(float centre, float extent, int mapSize) {
+// Texels [begin, end) covered by the clip-space interval [from, to], `margin` texels wider on
+// each side, clamped to the map.
+Span texelSpan(float from, float to, float margin, int mapSize) {
     const float scale = 0.5f * static_cast<float>(mapSize);
-    const float low = std::floor((centre - extent + 1.0f) * scale) - 1.0f;
-    const float high = std::ceil((centre + extent + 1.0f) * scale) + 1.0f;
+    const float low = std::floor((from + 1.0f) * scale) - margin;
+    const float high = std::ceil((to + 1.0f) * scale) + margin;
     const float size = static_cast<float>(mapSize);
     return {static_cast<int>(std::clamp(low, 0.0f, size)), static_cast<int>(std::clamp(high, 0.0f, size))};
 }
@@ -46,8 +48,31 @@ std::optional<TexelRect> casterFootprint(const glm::mat4& lightSpace, glm::vec3 
     if (!std::isfinite(clip.x) || !std::isfinite(clip.y)) {
         return TexelRect{0, 0, mapSize, mapSize};
     }
-    const Span x = texelSpan(clip.x, radius * rowLength(lightSpace, 0), mapSize);
-    const Span y = texelSpan(clip.y, radius * rowLength(lightSpace, 1), mapSize);
+    const float extentX = radius * rowLength(lightSpace, 0);
+    const float extentY = radius * rowLength(lightSpace, 1);
+    const Span x = texelSpan(clip.x - extentX, clip.x + extentX, 1.0f, mapSize);
+    const Span y = texelSpan(clip.y - extentY, clip.y + extentY, 1.0f, mapSize);
+    if (x.end <= x.begin || y.end <= y.begin) {
+        return std::nullopt;
+    }
+    return TexelRect{x.begin, y.begin, x.end - x.begin, y.end - y.begin};
+}
+
+std::optional<TexelRect> pointsFootprint(const glm::mat4& clipFromPoints, std::span<const glm::vec3> points,
+                                         float margin, int mapSize) {
+    const TexelRect whole{0, 0, mapSize, mapSize};
+    glm::vec2 low(INFINITY);
+    glm::vec2 high(-INFINITY);
+    for (const glm::vec3& point : points) {
+        const glm::vec4 clip = clipFromPoints * glm::vec4(point, 1.0f);
+        low = glm::min(low, glm::vec2(clip));
+        high = glm::max(high, glm::vec2(clip));
+    }
+    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y)) {
+        return whole;
+    }
+    const Span x = texelSpan(low.x, high.x, margin, mapSize);
+    const Span y = texelSpan(low.y, high.y, margin, mapSize);
     if (x.end <= x.begin || y.end <= y.begin) {
         return std::nullopt;
     }
@@ -60,27 +85,12 @@ std::optional<TexelRect> poseFootprint(const glm::mat4& lightSpace, const Caster
     if (!sphere || !pose.box || !isAffine(lightSpace)) {
         return sphere;
     }
-    glm::vec2 low(INFINITY);
-    glm::vec2 high(-INFINITY);
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 local((corner & 1) != 0 ? pose.box->high.x : pose.box->low.x,
-                              (corner & 2) != 0 ? pose.box->high.y : pose.box->low.y,
-                              (corner & 4) != 0 ? pose.box->high.z : pose.box->low.z);
-        const glm::vec4 clip = lightSpace * pose.worldMatrix * glm::vec4(local, 1.0f);
-        low = glm::min(low, glm::vec2(clip));
-        high = glm::max(high, glm::vec2(clip));
-    }
-    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y)) {
-        return sphere;
-    }
-    const glm::vec2 centre = 0.5f * (low + high);
-    const glm::vec2 extent = 0.5f * (high - low);
-    const Span x = texelSpan(centre.x, extent.x, mapSize);
-    const Span y = texelSpan(centre.y, extent.y, mapSize);
-    if (x.end <= x.begin || y.end <= y.begin) {
+    const std::optional<TexelRect> box =
+        pointsFootprint(lightSpace * pose.worldMatrix, scene::boxCorners(pose.box->low, pose.box->high), 1.0f, mapSize);
+    if (!box) {
         return std::nullopt;
     }
-    const TexelRect narrower = intersection(*sphere, TexelRect{x.begin, y.begin, x.end - x.begin, y.end - y.begin});
+    const TexelRect narrower = intersection(*sphere, *box);
     if (narrower.width <= 0 || narrower.height <= 0) {
         return std::nullopt;
     }

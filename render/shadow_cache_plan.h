@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,12 @@ struct CasterPose {
     std::optional<CasterBox> box;
     bool operator==(const CasterPose&) const = default;
 };
+
+// The texels of a square map of `mapSize` that the hull of `points` covers, `clipFromPoints` taking
+// them to the map's clip coordinates, `margin` texels wider on each side and clamped to the map;
+// none when the points lie wholly beside the map, all of it when one of them has no finite place.
+std::optional<TexelRect> pointsFootprint(const glm::mat4& clipFromPoints, std::span<const glm::vec3> points,
+                                         float margin, int mapSize);
 
 // The texels a caster in `pose` can touch: as casterFootprint for its sphere, or, when it has a
 // box, for the corners of its box, whichever is narrower on each side.

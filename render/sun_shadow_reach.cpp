@@ -16,28 +16,8 @@ std::optional<TexelRect> lookupTexels(const SunShadowReach& reach, std::span<con
     if (!(texel > 0.0f)) {
         return TexelRect{0, 0, reach.mapSize, reach.mapSize};
     }
-    glm::vec2 low(INFINITY);
-    glm::vec2 high(-INFINITY);
-    for (const glm::vec3& point : points) {
-        const glm::vec4 clip = reach.lightSpace * glm::vec4(point, 1.0f);
-        low = glm::min(low, glm::vec2(clip));
-        high = glm::max(high, glm::vec2(clip));
-    }
-    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y)) {
-        return TexelRect{0, 0, reach.mapSize, reach.mapSize};
-    }
-    const float size = static_cast<float>(reach.mapSize);
     const float margin = std::ceil(shadowLookupOffset / texel) + static_cast<float>(shadowFilterTexels);
-    const auto texelOf = [&](float clip) { return (clip + 1.0f) * 0.5f * size; };
-    const float left = std::max(std::floor(texelOf(low.x)) - margin, 0.0f);
-    const float bottom = std::max(std::floor(texelOf(low.y)) - margin, 0.0f);
-    const float right = std::min(std::ceil(texelOf(high.x)) + margin, size);
-    const float top = std::min(std::ceil(texelOf(high.y)) + margin, size);
-    if (right <= left || top <= bottom) {
-        return std::nullopt;
-    }
-    return TexelRect{static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right - left),
-                     static_cast<int>(top - bottom)};
+    return pointsFootprint(reach.lightSpace, points, margin, reach.mapSize);
 }
 
 bool meets(const TexelRect& a, const TexelRect& b) {

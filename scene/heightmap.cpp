@@ -138,6 +138,21 @@ GroundShadow shadowOf(std::uint64_t key) {
     return (key & lookupBit) != 0 ? GroundShadow::LookedUp : GroundShadow::Skipped;
 }
 
+// Whether every cell of `span` is open to the sun; `openCells` has a flag a cell, `cellsAcross`
+// of them a row.
+bool spanOpen(const std::vector<std::uint8_t>& openCells, int cellsAcross, const CellSpan& span) {
+    for (int row = span.firstRow; row < span.lastRow; ++row) {
+        for (int column = span.firstColumn; column < span.lastColumn; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(cellsAcross) +
+                                     static_cast<std::size_t>(column);
+            if (cell >= openCells.size() || openCells[cell] == 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // What the parts of the ground are drawn with this frame: the cone lights that can reach them,
 // and the shadow lookup unless the ground's own hills cannot shade them (the open cells) and no
 // other caster's shadow can reach them (the sun's reach). Without a reach everything looks up.
@@ -170,11 +185,9 @@ struct GroundShading {
     }
 
     std::array<glm::vec3, 8> worldCorners(glm::vec3 low, glm::vec3 high) const {
-        std::array<glm::vec3, 8> corners;
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            const glm::vec3 corner((i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y,
-                                   (i & 4) != 0 ? high.z : low.z);
-            corners[i] = glm::vec3(worldMatrix * glm::vec4(corner, 1.0f));
+        std::array<glm::vec3, 8> corners = boxCorners(low, high);
+        for (glm::vec3& corner : corners) {
+            corner = glm::vec3(worldMatrix * glm::vec4(corner, 1.0f));
         }
         return corners;
     }
@@ -186,23 +199,13 @@ struct GroundShading {
         glm::vec3 high(-INFINITY);
         for (int row = span.firstRow; row <= span.lastRow; ++row) {
             for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
-                const glm::vec3& position = positions[index(row, column, width)];
+                const glm::vec3& position = positions[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                                      static_cast<std::size_t>(column)];
                 low = glm::min(low, position);
                 high = glm::max(high, position);
             }
         }
-        bool open = true;
-        for (int row = span.firstRow; open && row < span.lastRow; ++row) {
-            for (int column = span.firstColumn; open && column < span.lastColumn; ++column) {
-                const std::size_t cell = index(row, column, width - 1);
-                open = cell < openCells.size() && openCells[cell] != 0;
-            }
-        }
-        return boxKey(low, high, open);
-    }
-
-    static std::size_t index(int row, int column, int rowLength) {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(column);
+        return boxKey(low, high, spanOpen(openCells, width - 1, span));
     }
 };
 
@@ -495,19 +498,9 @@ void Heightmap::updateOpenCells(glm::vec3 toSun) {
     }
     openCellsSun_ = local;
     openCells_ = cellsOpenToSun(gridPositions_, gridNormals_, gridWidth_, gridHeight_, local);
-    openBlocks_.assign(lod_.blocks.size(), 0);
-    for (std::size_t i = 0; i < lod_.blocks.size() && !openCells_.empty(); ++i) {
-        const TerrainBlock& block = lod_.blocks[i];
-        bool open = true;
-        for (int row = 0; open && row < block.cellRows; ++row) {
-            for (int column = 0; open && column < block.cellColumns; ++column) {
-                const std::size_t cell =
-                    static_cast<std::size_t>(block.firstCellRow + row) * static_cast<std::size_t>(gridWidth_ - 1) +
-                    static_cast<std::size_t>(block.firstCellColumn + column);
-                open = openCells_[cell] != 0;
-            }
-        }
-        openBlocks_[i] = open ? 1 : 0;
+    openBlocks_.clear();
+    for (const TerrainBlock& block : lod_.blocks) {
+        openBlocks_.push_back(spanOpen(openCells_, gridWidth_ - 1, block.cells) ? 1 : 0);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "scene/sun_exposure.h"
 
+#include "scene/terrain_grid.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,13 +12,14 @@ namespace {
 class GridSurface {
 public:
     GridSurface(const std::vector<glm::vec3>& positions, int width, int height)
-        : positions_(positions),
-          width_(width),
+        : width_(width),
           height_(height),
           origin_(positions.front().x, positions.front().z),
           spacing_(positions[1].x - positions[0].x, positions[static_cast<std::size_t>(width)].z - positions[0].z) {
-        for (const glm::vec3& position : positions) {
-            highest_ = std::max(highest_, position.y);
+        heights_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(width) * static_cast<std::size_t>(height); ++i) {
+            heights_.push_back(positions[i].y);
+            highest_ = std::max(highest_, positions[i].y);
         }
     }
 
@@ -32,23 +35,12 @@ public:
               grid.y <= static_cast<float>(height_ - 1))) {
             return false;
         }
-        const int column = std::min(static_cast<int>(grid.x), width_ - 2);
-        const int row = std::min(static_cast<int>(grid.y), height_ - 2);
-        const glm::vec2 f = grid - glm::vec2(static_cast<float>(column), static_cast<float>(row));
-        const float top = glm::mix(at(row, column), at(row, column + 1), f.x);
-        const float bottom = glm::mix(at(row + 1, column), at(row + 1, column + 1), f.x);
-        height = glm::mix(top, bottom, f.y);
+        height = gridHeightAt(heights_, width_, height_, grid.x, grid.y);
         return true;
     }
 
 private:
-    float at(int row, int column) const {
-        return positions_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                          static_cast<std::size_t>(column)]
-            .y;
-    }
-
-    const std::vector<glm::vec3>& positions_;
+    std::vector<float> heights_;
     int width_;
     int height_;
     glm::vec2 origin_;

@@ -2,6 +2,7 @@
 
 #include "scene/tangent_space.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velkor::scene {
@@ -66,6 +67,20 @@ TerrainGrid buildTerrainGrid(const HeightSamples& samples, const TerrainSize& si
         normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : glm::vec3(0.0f, 1.0f, 0.0f);
     }
     return grid;
+}
+
+float gridHeightAt(std::span<const float> heights, int columns, int rows, float u, float v) {
+    const int j = std::min(static_cast<int>(u), columns - 2);
+    const int i = std::min(static_cast<int>(v), rows - 2);
+    const float fu = u - static_cast<float>(j);
+    const float fv = v - static_cast<float>(i);
+    const auto at = [&](int row, int column) {
+        return heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                       static_cast<std::size_t>(column)];
+    };
+    const float low = at(i, j) * (1.0f - fu) + at(i, j + 1) * fu;
+    const float high = at(i + 1, j) * (1.0f - fu) + at(i + 1, j + 1) * fu;
+    return low * (1.0f - fv) + high * fv;
 }
 
 }  // namespace velkor::scene

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velkor::scene {
@@ -35,5 +36,9 @@ struct TerrainGrid {
 // maxHeight * value / 255, (row / height - 0.5) * sizeZ). A vertex without triangles around it
 // (a grid narrower than two samples) gets the normal +y.
 TerrainGrid buildTerrainGrid(const HeightSamples& samples, const TerrainSize& size);
+
+// The height between the four nearest of `heights`, a grid of `columns` x `rows` (at least 2 x 2)
+// laid out row by row, at column `u` and row `v`, both within the grid.
+float gridHeightAt(std::span<const float> heights, int columns, int rows, float u, float v);
 
 }  // namespace velkor::scene

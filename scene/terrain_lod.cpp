@@ -224,10 +224,7 @@ TerrainLod LodBuilder::build(int cellsPerBlock, int levelCount) {
             TerrainBlock block;
             block.column = blockColumn;
             block.row = blockRow;
-            block.firstCellColumn = cells.firstColumn;
-            block.firstCellRow = cells.firstRow;
-            block.cellColumns = cells.lastColumn - cells.firstColumn;
-            block.cellRows = cells.lastRow - cells.firstRow;
+            block.cells = cells;
             block.low = glm::vec3(std::numeric_limits<float>::max());
             block.high = glm::vec3(std::numeric_limits<float>::lowest());
             for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
@@ -353,9 +350,8 @@ std::vector<KeyedRange> surfaceRunsByCell(const TerrainLod& lod, std::uint32_t b
     // The same lines as the level was built from (see buildLevel); two triangles, six indices,
     // a cell.
     const int step = 1 << level;
-    const std::vector<int> columns =
-        sampleLines(block.firstCellColumn, block.firstCellColumn + block.cellColumns, step);
-    const std::vector<int> rows = sampleLines(block.firstCellRow, block.firstCellRow + block.cellRows, step);
+    const std::vector<int> columns = sampleLines(block.cells.firstColumn, block.cells.lastColumn, step);
+    const std::vector<int> rows = sampleLines(block.cells.firstRow, block.cells.lastRow, step);
     constexpr std::uint32_t indicesPerCell = 6;
     std::uint32_t first = block.levels[static_cast<std::size_t>(level)].firstIndex;
     for (std::size_t r = 0; r + 1 < rows.size(); ++r) {

@@ -26,16 +26,22 @@ struct TerrainLevel {
     float heightError = 0.0f;
 };
 
+// A rectangle of grid cells, rows [firstRow, lastRow) and columns [firstColumn, lastColumn): a
+// block's, or those one cell of a coarser level covers.
+struct CellSpan {
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+};
+
 struct TerrainBlock {
     // The block's place among the blocks (column, row) and the box around its surface, in the
     // terrain's own coordinates.
     int column = 0;
     int row = 0;
-    // Its cells: `cellColumns` x `cellRows` of the grid's, from cell (firstCellColumn, firstCellRow).
-    int firstCellColumn = 0;
-    int firstCellRow = 0;
-    int cellColumns = 0;
-    int cellRows = 0;
+    // Its cells of the grid.
+    CellSpan cells;
     glm::vec3 low{0.0f};
     glm::vec3 high{0.0f};
     // Finest first.
@@ -97,15 +103,6 @@ std::vector<IndexRange> visibleRanges(const TerrainLod& lod, const TerrainView& 
 struct KeyedRange {
     std::uint64_t key = 0;
     IndexRange range;
-};
-
-// A rectangle of grid cells, rows [firstRow, lastRow) and columns [firstColumn, lastColumn): a
-// block's, or those one cell of a coarser level covers.
-struct CellSpan {
-    int firstRow = 0;
-    int lastRow = 0;
-    int firstColumn = 0;
-    int lastColumn = 0;
 };
 
 // The level of `block` whose own triangles start at `firstIndex`; none for any other index (a

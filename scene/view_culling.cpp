@@ -19,11 +19,20 @@ bool cubeOutsideView(const glm::mat4& viewProjection, glm::vec3 centre, float ha
     return boxOutsideView(viewProjection, centre - glm::vec3(halfSize), centre + glm::vec3(halfSize));
 }
 
+std::array<glm::vec3, 8> boxCorners(glm::vec3 low, glm::vec3 high) {
+    std::array<glm::vec3, 8> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        corners[i] =
+            glm::vec3((i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y, (i & 4) != 0 ? high.z : low.z);
+    }
+    return corners;
+}
+
 bool boxOutsideView(const glm::mat4& clipFromBox, glm::vec3 low, glm::vec3 high) {
     std::array<glm::vec4, 8> corners;
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z);
-        corners[static_cast<std::size_t>(i)] = clipFromBox * glm::vec4(corner, 1.0f);
+    const std::array<glm::vec3, 8> local = boxCorners(low, high);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        corners[i] = clipFromBox * glm::vec4(local[i], 1.0f);
     }
     // The six planes -w < x, x < w, and so on for y and z.
     for (int axis = 0; axis < 3; ++axis) {

@@ -3,7 +3,12 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
+
 namespace velkor::scene {
+
+// The eight corners of the axis-aligned box from `low` to `high`.
+std::array<glm::vec3, 8> boxCorners(glm::vec3 low, glm::vec3 high);
 
 // The largest factor by which the matrix stretches any axis.
 float largestScale(const glm::mat4& worldMatrix);

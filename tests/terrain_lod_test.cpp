@@ -398,7 +398,7 @@ TEST(TerrainLod, LevelSurfacesCutIntoRunsWhereTheirCellsKeysChange) {
     // Block 5 lies inside the ground; the key is whether a cell reaches the block's right half.
     const std::uint32_t blockIndex = 5;
     const TerrainBlock& block = lod.blocks[blockIndex];
-    const int middle = block.firstCellColumn + block.cellColumns / 2;
+    const int middle = (block.cells.firstColumn + block.cells.lastColumn) / 2;
     for (int level = 0; level < levelCount; ++level) {
         const TerrainLevel& run = block.levels[static_cast<std::size_t>(level)];
         EXPECT_EQ(velkor::scene::levelStartingAt(block, run.firstIndex), level);
@@ -416,9 +416,12 @@ TEST(TerrainLod, LevelSurfacesCutIntoRunsWhereTheirCellsKeysChange) {
             EXPECT_EQ(span.lastColumn - span.firstColumn, step);
             covered += step * step;
         }
-        EXPECT_EQ(covered, block.cellColumns * block.cellRows);
+        EXPECT_EQ(covered,
+                  (block.cells.lastColumn - block.cells.firstColumn) * (block.cells.lastRow - block.cells.firstRow));
         // One run a half row while the halves differ; the coarsest level is a single cell.
-        const std::size_t expected = level + 1 < levelCount ? 2u * static_cast<std::size_t>(block.cellRows / step) : 1u;
+        const std::size_t expected =
+            level + 1 < levelCount ? 2u * static_cast<std::size_t>((block.cells.lastRow - block.cells.firstRow) / step)
+                                   : 1u;
         EXPECT_EQ(runs.size(), expected) << "level " << level;
         std::uint32_t next = run.firstIndex;
         for (const velkor::scene::KeyedRange& keyed : runs) {
