@@ -1,65 +1,54 @@
 #include "app/gamepad_mapping_file.h"
 
+#include "app/gamepad_mapping_line.h"
+#include "core/content_warning.h"
 #include "core/fatal.h"
 
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace velkor {
 
 namespace {
 
-constexpr std::size_t guidLength = 32;
-
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    std::string field;
-    while (std::getline(in, field, ',')) {
-        fields.push_back(field);
-    }
-    return fields;
-}
-
-bool isGuid(const std::string& text) {
-    return text.size() == guidLength &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-// What is wrong with one mapping line, or nothing.
-std::optional<std::string> lineError(const std::string& line) {
-    const std::vector<std::string> fields = splitFields(line);
-    if (fields.empty() || !isGuid(fields[0])) {
-        return "expected a GUID of 32 hexadecimal digits first";
-    }
-    if (fields.size() < 3 || trimmed(fields[1]).empty()) {
-        return "expected a GUID, a name and at least one binding";
-    }
-    for (std::size_t i = 2; i < fields.size(); ++i) {
-        const std::string field = trimmed(fields[i]);
-        const auto colon = field.find(':');
-        if (!field.empty() && (colon == std::string::npos || colon == 0 || colon + 1 == field.size())) {
-            return "\"" + field + "\" is no field:binding pair";
+// The pads of a text in the order they first appear, each with its last line.
+class PadLines {
+public:
+    void add(MappingLine line) {
+        const auto [place, added] = indexOfGuid_.try_emplace(std::move(line.guid), lines_.size());
+        if (added) {
+            lines_.push_back(std::move(line.text));
+        } else {
+            lines_[place->second] = std::move(line.text);
         }
     }
-    return std::nullopt;
-}
+
+    int count() const { return static_cast<int>(lines_.size()); }
+
+    std::string joined() const {
+        std::string text;
+        for (const std::string& line : lines_) {
+            text += line;
+            text += '\n';
+        }
+        return text;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::unordered_map<std::string, std::size_t> indexOfGuid_;
+};
 
 // GLFW reports a mapping it refuses through its error callback.
 std::string glfwMappingError;
@@ -70,43 +59,108 @@ void recordGlfwError(int, const char* description) {
     }
 }
 
-void addMappings(const std::string& text, const std::string& source) {
-    if (const auto error = mappingTextError(text)) {
-        fatalExit(FatalStream::Error, "ERROR: Gamepad mappings in " + source + " do not parse: " + *error + ".", true);
+void addMappings(std::string_view text, const std::string& source) {
+    const GamepadMappingList list = readMappingList(text);
+    if (list.error) {
+        fatalExit(FatalStream::Error, "ERROR: Gamepad mappings in " + source + " do not parse: " + *list.error + ".",
+                  true);
+    }
+    if (list.pads > maxMappingPads) {
+        fatalExit(FatalStream::Error,
+                  "ERROR: Gamepad mappings in " + source + " name " + std::to_string(list.pads) +
+                      " pads, more than the " + std::to_string(maxMappingPads) + " the game takes.",
+                  true);
     }
     glfwMappingError.clear();
     const GLFWerrorfun previous = glfwSetErrorCallback(recordGlfwError);
-    const int added = glfwUpdateGamepadMappings(text.c_str());
+    const int added = glfwUpdateGamepadMappings(list.glfwText.c_str());
     glfwSetErrorCallback(previous);
     if (added == GLFW_FALSE || !glfwMappingError.empty()) {
         fatalExit(FatalStream::Error,
                   "ERROR: Gamepad mappings in " + source + " do not parse: " + glfwMappingError + ".", true);
     }
     std::cout << "Gamepad mappings added from " << source << std::endl;
+    if (const auto warning = leftOutLinesWarning(list, source)) {
+        std::cerr << *warning << std::endl;
+    }
 }
 
 }  // namespace
 
-std::optional<std::string> mappingTextError(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
+GamepadMappingList readMappingList(std::string_view text) {
+    GamepadMappingList list;
+    PadLines pads;
+    bool anyLine = false;
     int number = 0;
-    int mappings = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const std::string content = trimmed(line);
-        if (content.empty() || content[0] == '#') {
-            continue;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        MappingLine line = readMappingLine(text.substr(start, end - start));
+        const std::string named = "line " + std::to_string(++number) + ": ";
+        start = end + 1;
+        anyLine = anyLine || line.kind != MappingLineKind::Comment;
+        if (line.kind == MappingLineKind::Malformed) {
+            list.error = named + line.problem;
+            return list;
         }
-        if (const auto error = lineError(content)) {
-            return "line " + std::to_string(number) + ": " + *error;
+        if (line.kind == MappingLineKind::Unusable && list.unusableLines++ == 0) {
+            list.firstUnusable = named + line.problem;
         }
-        ++mappings;
+        if (line.kind == MappingLineKind::Mapping) {
+            ++list.mappingLines;
+            pads.add(std::move(line));
+        }
     }
-    if (mappings == 0) {
-        return std::string("no mapping in it");
+    list.pads = pads.count();
+    list.glfwText = pads.joined();
+    if (!anyLine) {
+        list.error = "no mapping in it";
+    } else if (list.pads == 0 && list.unusableLines > 0) {
+        list.error = list.firstUnusable;
+    } else if (list.pads == 0) {
+        list.error = "no mapping for " + std::string(mappingPlatform) + " in it";
     }
-    return std::nullopt;
+    return list;
+}
+
+std::optional<std::string> mappingTextError(const std::string& text) { return readMappingList(text).error; }
+
+std::optional<std::string> leftOutLinesWarning(const GamepadMappingList& list, const std::string& source) {
+    if (list.unusableLines == 0) {
+        return std::nullopt;
+    }
+    return contentWarning(source, "left out " + std::to_string(list.unusableLines) + " of " +
+                                      std::to_string(list.unusableLines + list.mappingLines) +
+                                      " mapping lines GLFW cannot use, the first at " + list.firstUnusable);
+}
+
+MappingFileText readMappingFile(const std::string& path) {
+    if (const std::optional<std::string> problem = fileProblem(path)) {
+        return {"", problem};
+    }
+    const std::string tooLarge = "larger than the " + std::to_string(maxMappingFileBytes >> 20) + " MiB the game reads";
+    std::error_code sizeError;
+    if (std::filesystem::file_size(path, sizeError) > maxMappingFileBytes && !sizeError) {
+        return {"", tooLarge};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
+    if (file == nullptr) {
+        return {"", std::string(std::strerror(errno))};
+    }
+    // Files such as those under /proc tell no size: the limit holds while reading too.
+    std::string text;
+    std::array<char, 1 << 16> chunk{};
+    std::size_t got = chunk.size();
+    while (got == chunk.size()) {
+        got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        if (text.size() + got > maxMappingFileBytes) {
+            return {"", tooLarge};
+        }
+        text.append(chunk.data(), got);
+    }
+    if (std::ferror(file.get()) != 0) {
+        return {"", std::string(std::strerror(errno))};
+    }
+    return {std::move(text), std::nullopt};
 }
 
 void addGamepadMappings(const std::optional<std::string>& file) {
@@ -116,12 +170,12 @@ void addGamepadMappings(const std::optional<std::string>& file) {
     if (!file) {
         return;
     }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        fatalExit(FatalStream::Error, "ERROR: Could not read gamepad mappings " + *file + ".", true);
+    const MappingFileText read = readMappingFile(*file);
+    if (read.problem) {
+        fatalExit(FatalStream::Error, "ERROR: Could not read gamepad mappings " + *file + ": " + *read.problem + ".",
+                  true);
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    addMappings(text, *file);
+    addMappings(read.text, *file);
 }
 
 }  // namespace velkor

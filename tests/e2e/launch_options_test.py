@@ -1,7 +1,7 @@
 """The two-dash options of the real binary that end before a window opens: usage and version
 (status 0), an unknown option or bad value (one error line, then the usage, status 1), and
-gamepad mappings from a file or from SDL_GAMECONTROLLERCONFIG that do not parse (a clear error,
-status 1). Every run has a timeout, so a game that opens a window instead fails the test."""
+gamepad mappings from a file or from SDL_GAMECONTROLLERCONFIG that do not parse, and mapping files
+that cannot be read or pass the limits (one clear error, status 1). Every run has a timeout, so a game that opens a window instead fails the test."""
 
 import os
 import subprocess
@@ -91,7 +91,7 @@ class LaunchOptions(unittest.TestCase):
              "ERROR: Gamepad mappings in %s do not parse: line 3: \"oops\" is no field:binding pair." % bad_binding),
             (["--gamepad-mappings", comments_only], {},
              "ERROR: Gamepad mappings in %s do not parse: no mapping in it." % comments_only),
-            (["--gamepad-mappings", missing], {}, "ERROR: Could not read gamepad mappings %s." % missing),
+            (["--gamepad-mappings", missing], {}, "ERROR: Could not read gamepad mappings %s: no such file." % missing),
             ([], {"SDL_GAMECONTROLLERCONFIG": "xyz,Pad,a:b0"},
              "ERROR: Gamepad mappings in SDL_GAMECONTROLLERCONFIG do not parse: "
              "line 1: expected a GUID of 32 hexadecimal digits first."),
@@ -102,6 +102,28 @@ class LaunchOptions(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertIn(line, result.stderr.splitlines())
                 self.assertNotIn("Game starting", result.stdout)
+
+    def test_gamepad_mapping_files_that_cannot_be_read_or_are_too_large_end_with_one_error(self):
+        too_large = self.file("too_large.txt", "")
+        os.truncate(too_large, 17 << 20)
+        too_many = self.file("too_many.txt", "".join("%032x,Pad %d,a:b0\n" % (i, i) for i in range(10001)))
+        only_refused = self.file("only_refused.txt", "03000000790000000600000010010000,Pad,a:zz9,platform:Linux,\n")
+        cases = [
+            (self.folder, "ERROR: Could not read gamepad mappings %s: not a regular file." % self.folder),
+            # The game's own memory opens but its first page does not read.
+            ("/proc/self/mem", "ERROR: Could not read gamepad mappings /proc/self/mem: Input/output error."),
+            (too_large, "ERROR: Could not read gamepad mappings %s: larger than the 16 MiB the game reads." % too_large),
+            (too_many, "ERROR: Gamepad mappings in %s name 10001 pads, more than the 10000 the game takes." % too_many),
+            (only_refused, "ERROR: Gamepad mappings in %s do not parse: line 1: \"a:zz9\" binds no button (b0), "
+                           "axis (a0, +a0, -a0, a0~) or hat (h0.1)." % only_refused),
+        ]
+        for path, line in cases:
+            with self.subTest(path=path):
+                result = run(["--gamepad-mappings", path, "320", "240"])
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertEqual([l for l in result.stderr.splitlines() if "ERROR" in l], [line])
+                self.assertNotIn("terminate", result.stderr)
+                self.assertNotIn("Gamepad mappings added", result.stdout)
 
 
 if __name__ == "__main__":

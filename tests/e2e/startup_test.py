@@ -1,8 +1,11 @@
 """The real game binary under Xvfb: command line, player detection from (virtual) gamepads,
-the window, Escape to end with status 0, and the argument errors that end with status 1."""
+the window, Escape to end with status 0, a large gamepad mappings database, and the argument
+errors that end with status 1."""
 
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
@@ -74,6 +77,24 @@ class StartUp(unittest.TestCase):
         self.run_until_escape(["640", "480", "demo"], [], [
             "[DEMO] you are executing './velkor'",
             "Game starting with 1 Players"], (640, 480))
+
+    def test_a_large_mappings_database_starts_the_game_and_names_the_lines_glfw_cannot_use(self):
+        folder = tempfile.mkdtemp(prefix="velkor_mappings_")
+        self.addCleanup(shutil.rmtree, folder)
+        database = os.path.join(folder, "gamecontrollerdb.txt")
+        # About 6 MB: 2000 pads for Linux named ten times each, and twice as many lines for Windows.
+        with open(database, "w") as out:
+            out.write("# Game controller database\n")
+            for i in range(60000):
+                out.write("03000000%024x,Pad %d,a:b0,b:b1,leftx:a0,lefty:a1,dpup:h0.1,platform:%s,\n"
+                          % (i % 2000, i, "Windows" if i % 3 else "Linux"))
+            out.write("03000000790000000600000010010000,Generic Pad,a:zz9,b:b1,platform:Linux,\n")
+        game = self.run_until_escape(["--gamepad-mappings", database, "320", "240"], [], [
+            "Gamepad mappings added from " + database,
+            "Game starting with 1 Players"], (320, 240))
+        self.assertIn("WARNING: %s: left out 1 of 20001 mapping lines GLFW cannot use, the first at line 60002: "
+                      "\"a:zz9\" binds no button (b0), axis (a0, +a0, -a0, a0~) or hat (h0.1)" % database,
+                      game.stderr_lines(), game.output())
 
 
 class ArgumentErrors(unittest.TestCase):
