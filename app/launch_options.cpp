@@ -1,5 +1,7 @@
 #include "app/launch_options.h"
 
+#include "app/recording_progress.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -102,8 +104,9 @@ std::optional<std::string> applyTargetFps(LaunchOptions& options, const std::str
 
 std::optional<std::string> applyRecordSeconds(LaunchOptions& options, const std::string& value) {
     const auto seconds = readNumber<double>(value);
-    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0) {
-        return badValue("record-seconds", value, "expected a number of seconds above 0");
+    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0 || *seconds > longestRecordingSeconds) {
+        return badValue("record-seconds", value,
+                        "expected a number of seconds above 0, at most " + std::to_string(longestRecordingSeconds));
     }
     options.recordSeconds = *seconds;
     return std::nullopt;

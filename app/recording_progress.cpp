@@ -19,7 +19,8 @@ std::string durationText(double seconds) {
 }  // namespace
 
 int recordingFrameCount(double seconds) {
-    return std::max(1, static_cast<int>(std::lround(seconds * recordingFramesPerSecond)));
+    const double frames = std::round(seconds * recordingFramesPerSecond);
+    return static_cast<int>(std::clamp(frames, 1.0, double(longestRecordingSeconds) * recordingFramesPerSecond));
 }
 
 std::optional<int> recordingFrameLimit(std::optional<double> recordSeconds, std::optional<double> demoSeconds) {

@@ -2,6 +2,7 @@
 // The recorder's bookkeeping as plain functions: how many frames a recording takes and the
 // progress line it prints.
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -9,8 +10,12 @@ namespace velkor {
 
 constexpr int recordingFramesPerSecond = 60;
 constexpr double recordingFrameStep = 1.0 / recordingFramesPerSecond;
+// The longest recording a frame limit can hold, in whole seconds (its frames are counted in an
+// int): a little over 414 days.
+constexpr int longestRecordingSeconds = std::numeric_limits<int>::max() / recordingFramesPerSecond;
 
-// Frames in `seconds` of video, rounded to the nearest frame (at least one).
+// Frames in `seconds` of video, rounded to the nearest frame (at least one, at most what
+// longestRecordingSeconds holds).
 int recordingFrameCount(double seconds);
 
 // Where a recording stops: the shorter of --record-seconds and the demo's length, each when

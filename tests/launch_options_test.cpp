@@ -1,5 +1,7 @@
 #include "app/launch_options.h"
 
+#include "app/recording_progress.h"
+
 #include <gtest/gtest.h>
 
 using velkor::Difficulty;
@@ -67,7 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"velkor", "--volume", "101"}, "Error: --volume 101: expected a whole number from 0 to 100."},
         BadCase{{"velkor", "--mute=1"}, "Error: --mute takes no value."},
         BadCase{{"velkor", "--record="}, "Error: --record \"\": expected a file name."},
-        BadCase{{"velkor", "--record-seconds", "-1"}, "Error: --record-seconds -1: expected a number of seconds above 0."}));
+        BadCase{{"velkor", "--record-seconds", "-1"},
+                "Error: --record-seconds -1: expected a number of seconds above 0, at most 35791394."},
+        // Past what a frame count holds: more than 2^31 frames at 60 a second.
+        BadCase{{"velkor", "--record-seconds", "40000000"},
+                "Error: --record-seconds 40000000: expected a number of seconds above 0, at most 35791394."},
+        BadCase{{"velkor", "--record-seconds", "35791395"},
+                "Error: --record-seconds 35791395: expected a number of seconds above 0, at most 35791394."},
+        BadCase{{"velkor", "--record-seconds", "1e400"},
+                "Error: --record-seconds 1e400: expected a number of seconds above 0, at most 35791394."}));
+
+TEST(LaunchOptions, LongestRecordingIsTakenWhole) {
+    const auto parsed = parseLaunchOptions({"velkor", "--record-seconds", "35791394"});
+    ASSERT_FALSE(parsed.error);
+    EXPECT_EQ(velkor::recordingFrameCount(*parsed.options.recordSeconds), 2147483640);
+}
 
 TEST(LaunchOptions, UsageListsEveryOptionAndTheArgumentTable) {
     const std::string usage = velkor::launchUsage();
