@@ -66,10 +66,12 @@ std::optional<RecordingContainer> containerForFile(const std::string& file) {
 
 // Both inputs are raw with their formats given, so the encoder looks at no more than a packet of
 // each before it reads them side by side (a longer look at one would wait for the other).
+// "-xerror" makes an error end the encoder with a failing status: without it, ffmpeg reports a
+// file it could not write (a full disk) and still ends with status 0.
 std::vector<std::string> encoderCommand(const EncoderInput& input) {
     const std::string size = std::to_string(input.width) + "x" + std::to_string(input.height);
     std::vector<std::string> command = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-nostats", "-y",
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-nostats", "-xerror", "-y",
         "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", size, "-framerate", std::to_string(input.framesPerSecond),
         "-thread_queue_size", "64", "-probesize", "32", "-analyzeduration", "0",
         "-i", "pipe:" + std::to_string(input.videoDescriptor),

@@ -25,7 +25,8 @@ public:
         std::string error;
     };
 
-    // Looks the program (command[0]) up on PATH.
+    // Looks the program (command[0]) up on PATH. The child runs in a process group of its own,
+    // out of reach of the signals a terminal sends to the game's group.
     static Started start(const std::vector<std::string>& command);
 
     ~EncoderProcess();

@@ -24,7 +24,13 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// The target check leaves an empty file behind; a recording that never started takes it away.
+// A device such as /dev/null (or a link to one) holds nothing that recording could destroy.
+bool isWritableDevice(const std::string& file) {
+    struct stat status {};
+    return stat(file.c_str(), &status) == 0 && S_ISCHR(status.st_mode) && access(file.c_str(), W_OK) == 0;
+}
+
+// The encoder creates the file when it starts; a recording that never got a frame takes it away.
 void removeIfEmpty(const std::string& file) {
     struct stat status {};
     if (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0) {
@@ -42,12 +48,23 @@ std::optional<std::string> checkRecordingTarget(const std::string& file) {
     if (!containerForFile(file)) {
         return "ERROR: Cannot record to " + quoted(file) + ": the name must end in .mp4, .webm or .mkv.";
     }
-    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        return "ERROR: Cannot write the recording " + quoted(file) + ": " + std::strerror(errno) + ".";
+    // Creating the name exclusively proves the folder can take the file and that nothing is
+    // there to lose; the encoder makes the file again once it starts.
+    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0) {
+        close(descriptor);
+        unlink(file.c_str());
+        return std::nullopt;
     }
-    close(descriptor);
-    return std::nullopt;
+    const int error = errno;
+    if (error != EEXIST) {
+        return "ERROR: Cannot write the recording " + quoted(file) + ": " + std::strerror(error) + ".";
+    }
+    if (isWritableDevice(file)) {
+        return std::nullopt;
+    }
+    return "ERROR: Cannot record to " + quoted(file) +
+           ": it exists, and a recording never replaces a file (remove it or choose another name).";
 }
 
 Recorder::Started Recorder::start(const std::string& file, int width, int height, ALCdevice* soundDevice,
@@ -64,7 +81,6 @@ Recorder::Started Recorder::start(const std::string& file, int width, int height
     input.audioDescriptor = EncoderProcess::audioDescriptor;
     EncoderProcess::Started started = EncoderProcess::start(encoderCommand(input));
     if (!started.process) {
-        removeIfEmpty(file);
         return {nullptr, "ERROR: Cannot record: the video encoder " + started.error +
                              " (it comes with the ffmpeg package)."};
     }
@@ -143,7 +159,7 @@ void Recorder::printProgress(bool last) {
     }
 }
 
-std::optional<std::string> Recorder::finish() {
+std::optional<std::string> Recorder::finish(PendingFrames pending) {
     // Quit during the set-up: the encoder has nothing to finish and the file nothing to hold.
     if (framesCaptured_ == 0) {
         encoder_->abandon();
@@ -151,17 +167,18 @@ std::optional<std::string> Recorder::finish() {
         std::cout << "Nothing recorded: the game ended before its first frame." << std::endl;
         return std::nullopt;
     }
-    readback_.finishAll([this](std::span<const std::byte> pixels) { writeFrame(pixels); });
+    if (pending == PendingFrames::Write) {
+        readback_.finishAll([this](std::span<const std::byte> pixels) { writeFrame(pixels); });
+    }
     printProgress(true);
     const bool tookEverything = encoderTakesInput_;
+    // The encoder's end decides: a file it could not write (a full disk) ends it with an error.
     const std::optional<std::string> end = encoder_->finish();
-    const std::string written = quoted(file_) + " holds the " + std::to_string(framesWritten_) +
-                                " frames written before.";
-    if (end) {
-        return "ERROR: The video encoder " + *end + "; " + written;
-    }
-    if (!tookEverything) {
-        return "ERROR: The video encoder stopped taking frames; " + written;
+    if (end || !tookEverything) {
+        // What it made of the frames sent before is unknown here (it may hold them back to encode
+        // or to write a whole fragment), so no count of what the file holds is claimed.
+        return "ERROR: The video encoder " + end.value_or("stopped taking frames") + " after " +
+               std::to_string(framesWritten_) + " frames were sent to it; " + quoted(file_) + " is incomplete.";
     }
     std::cout << "Recorded " << framesWritten_ << " frames (" << framesWritten_ / double(recordingFramesPerSecond)
               << " s) to " << quoted(file_) << std::endl;

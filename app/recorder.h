@@ -19,8 +19,8 @@
 namespace velkor {
 
 // Checks that a recording can go to `file` before anything else starts: its name selects a
-// container and its folder can be written. The message names the cause; nothing when fine.
-// A file that did not exist is created (empty) by the check.
+// container, its folder can be written and nothing is there yet (a device such as /dev/null
+// may be). The message names the cause; nothing when fine. The check leaves nothing behind.
 std::optional<std::string> checkRecordingTarget(const std::string& file);
 
 class Recorder {
@@ -43,9 +43,13 @@ public:
     int framesCaptured() const { return framesCaptured_; }
     int framesWritten() const { return framesWritten_; }
 
-    // Writes the frames still being read, closes the encoder and prints the last progress.
-    // Nothing when the file was finished well, else the message for the player.
-    std::optional<std::string> finish();
+    // What finish() does with the frames still being read back: write them, or drop them when
+    // GL can no longer be called (the display is gone).
+    enum class PendingFrames { Write, Drop };
+
+    // Closes the encoder and prints the last progress. Nothing when the encoder finished the
+    // file well, else the message for the player. A recording that got no frame leaves no file.
+    std::optional<std::string> finish(PendingFrames pending = PendingFrames::Write);
 
 private:
     Recorder(std::string file, std::unique_ptr<EncoderProcess> encoder, int width, int height,

@@ -75,6 +75,8 @@ TEST(EncoderCommand, ReadsRawFramesAndSoundFromTheTwoDescriptors) {
     EXPECT_EQ(valueAfter(audioPart, "-ar"), "48000");
     EXPECT_EQ(valueAfter(audioPart, "-ac"), "2");
     EXPECT_NE(std::find(command.begin(), command.end(), "-nostdin"), command.end());
+    // An error (a file it cannot write) must end the encoder with a failing status.
+    EXPECT_NE(std::find(command.begin(), command.end(), "-xerror"), command.end());
 }
 
 TEST(EncoderCommand, PicksCodecsByContainerFlipsAndPadsForH264) {

@@ -45,6 +45,16 @@ TEST(EncoderProcess, ChildReadsFramesAndSoundFromTheirOwnDescriptorsUntilFinishe
     std::remove(audio.c_str());
 }
 
+// Ctrl+C in a terminal signals the game's whole process group; the encoder must not end with it
+// before the game has sent the last frames. The child leads a group of its own (field 5 of its
+// stat line is its group).
+TEST(EncoderProcess, ChildRunsInAProcessGroupOfItsOwn) {
+    EncoderProcess::Started started =
+        EncoderProcess::start({"sh", "-c", "set -- $(cat /proc/$$/stat); test \"$5\" = \"$$\""});
+    ASSERT_NE(started.process, nullptr) << started.error;
+    EXPECT_EQ(started.process->finish(), std::nullopt);
+}
+
 TEST(EncoderProcess, MissingProgramIsNamedWithTheReason) {
     EncoderProcess::Started started = EncoderProcess::start({"velkor-no-such-encoder", "-i", "x"});
     EXPECT_EQ(started.process, nullptr);
