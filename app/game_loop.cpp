@@ -3,6 +3,7 @@
 #include "app/bot_roster.h"
 #include "app/command_line.h"
 #include "app/demo_script.h"
+#include "app/display_loss.h"
 #include "app/display_mode.h"
 #include "app/frame_step.h"
 #include "app/gamepad_mapping_file.h"
@@ -14,6 +15,7 @@
 #include "app/recorder.h"
 #include "app/recording_progress.h"
 #include "app/render_scale.h"
+#include "app/stop_signals.h"
 #include "app/volume_control.h"
 #include "app/window_commands.h"
 #include "app/window_limits.h"
@@ -35,6 +37,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -155,8 +158,30 @@ void closeSoundEngine() {
     }
 }
 
+// The exit status: 1 when the recording could not be finished as asked.
+int finishRecording(Recorder::PendingFrames pending) {
+    if (recorder == nullptr) {
+        return 0;
+    }
+    const std::optional<std::string> error = recorder->finish(pending);
+    recorder.reset();
+    if (error) {
+        std::cerr << *error << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+// However the game ends, even by a fatal error or with its display gone, the recording is
+// finished and the sound device closed. Frames still being read back are dropped: GL may no
+// longer answer.
+void releaseDevices() {
+    finishRecording(Recorder::PendingFrames::Drop);
+    closeSoundEngine();
+}
+
 void createSoundEngine() {
-    setFatalCleanup(closeSoundEngine);
+    setFatalCleanup(releaseDevices);
     if (recording()) {
         std::unique_ptr<audio::OpenAlSoundEngine> engine = audio::OpenAlSoundEngine::createLoopback();
         if (engine == nullptr) {
@@ -280,20 +305,6 @@ void captureFrame() {
     }
 }
 
-// The exit status: 1 when the recording could not be finished as asked.
-int finishRecording() {
-    if (recorder == nullptr) {
-        return 0;
-    }
-    const std::optional<std::string> error = recorder->finish();
-    recorder.reset();
-    if (error) {
-        std::cerr << *error << std::endl;
-        return 1;
-    }
-    return 0;
-}
-
 void runFrame() {
     const double now = glfwGetTime();
     const double elapsed = now - previousFrameTime;
@@ -400,7 +411,11 @@ int runGame(int argc, char** argv) {
     windowWidth = commandLine.windowWidth;
     windowHeight = commandLine.windowHeight;
 
+    // Both outlive the window and its display connection.
+    const StopSignals stopSignals;
+    DisplayLossExit displayLoss(releaseDevices);
     openWindow();
+    displayLoss.watch(window);
     openWindowCommands(window);
     createSoundEngine();
     setUpCursor();
@@ -426,14 +441,22 @@ int runGame(int argc, char** argv) {
     // The first frame's step starts here: the seconds of set-up are no game time.
     previousFrameTime = glfwGetTime();
 
-    while (glfwWindowShouldClose(window) == GLFW_FALSE) {
+    while (glfwWindowShouldClose(window) == GLFW_FALSE && !stopSignals.received()) {
         runFrame();
     }
+    const std::optional<int> signal = stopSignals.received();
+    if (signal) {
+        std::cout << "Ending on signal " << *signal << " (" << strsignal(*signal) << ")." << std::endl;
+    }
 
-    const int status = finishRecording();
+    const int recordingStatus = finishRecording(Recorder::PendingFrames::Write);
     shutdown();
     glfwTerminate();
-    return status;
+    // A recording that failed says so first; a signal's end is told as the shells tell it.
+    if (recordingStatus != 0 || !signal) {
+        return recordingStatus;
+    }
+    return exitStatusForSignal(*signal);
 }
 
 }  // namespace velkor

@@ -1,8 +1,9 @@
 """Recording the real game to video files: the demo for ten seconds of game time, a match until
-Escape, and the failures (a name no container fits, a folder that does not exist, no encoder
-on the path, the encoder killed mid-way). The files are checked with ffprobe and decoded with
-ffmpeg: streams, size, rate and length, pictures that move and are right side up, and sound
-that is loud where a shot is fired."""
+Escape, a match ended by a signal or by its window destroyed from outside, and the failures (a
+name no container fits, a folder that does not exist, a file that exists, no encoder on the path,
+a start that fails later, the encoder killed mid-way, a file the encoder cannot write). The files
+are checked with ffprobe and decoded with ffmpeg: streams, size, rate and length, pictures that
+move and are right side up, and sound that is loud where a shot is fired."""
 
 import json
 import os
@@ -18,6 +19,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from game_folder import GameFolder  # noqa: E402
 from play_support import difference, exactly, loud_moments, spread  # noqa: E402
 from velkor_harness import Game, pixel_colors, read_wav, rms_per_window  # noqa: E402
 
@@ -74,6 +76,24 @@ def encoder_child(game):
             if name.read().strip() == "ffmpeg":
                 return child
     raise AssertionError("the game runs no encoder (children %s)" % ids)
+
+
+def recorded_frames(game):
+    """The count of frames in the game's closing "Recorded N frames" line."""
+    return int(re.match(r"^Recorded ([0-9]+) frames", game.wait_for_line(r"^Recorded [0-9]+ frames", 1)).group(1))
+
+
+def incomplete_line(ending, video):
+    """The error of a recording whose encoder did not finish, with the count of frames sent."""
+    return (r"^ERROR: The video encoder %s after ([0-9]+) frames were sent to it; \"%s\" is incomplete\.$"
+            % (ending, re.escape(video)))
+
+
+def decodes_cleanly(test, video):
+    decoded = subprocess.run(["ffmpeg", "-v", "error", "-i", video, "-f", "null", "-"],
+                             capture_output=True, text=True, timeout=120)
+    test.assertEqual(decoded.returncode, 0, decoded.stderr)
+    test.assertEqual(decoded.stderr, "")
 
 
 class Recorder(unittest.TestCase):
@@ -138,8 +158,7 @@ class Recorder(unittest.TestCase):
             game.click(1)
             game.wait_for_line(r"^Recording: 3\.0 s", LINE_TIMEOUT)
             self.assertEqual(game.press_escape_until_exit(EXIT_TIMEOUT), 0, game.output())
-            recorded = game.wait_for_line(r"^Recorded [0-9]+ frames", 1)
-        frames = int(re.match(r"^Recorded ([0-9]+) frames", recorded).group(1))
+            frames = recorded_frames(game)
         self.assertGreaterEqual(frames, 180)
         # Matroska keeps times in milliseconds and does not skip the sound encoder's lead-in
         # (1024 samples), so its ends are good to two frames.
@@ -158,14 +177,86 @@ class Recorder(unittest.TestCase):
             self.assertEqual(game.wait_exit(EXIT_TIMEOUT), 1, game.output())
             errors = [line for line in game.stderr_lines() if line.startswith("ERROR")]
             self.assertEqual(len(errors), 1, game.output())
-            self.assertRegex(errors[0], r"^ERROR: The video encoder was killed by signal 9 \(Killed\); \"%s\" "
-                             r"holds the [0-9]+ frames written before\.$" % re.escape(video))
+            # The frames sent are told, not claimed to be in the file: the encoder holds frames
+            # back, and an MP4 keeps only whole fragments of a second.
+            sent = re.match(incomplete_line(r"was killed by signal 9 \(Killed\)", video), errors[0])
+            self.assertTrue(sent, game.output())
         info = probe(video)
         self.assertEqual(len(streams_of(info, "video")), 1, info)
-        self.assertGreaterEqual(int(streams_of(info, "video")[0]["nb_read_frames"]), 60)
-        decoded = subprocess.run(["ffmpeg", "-v", "error", "-i", video, "-f", "null", "-"],
-                                 capture_output=True, text=True, timeout=120)
-        self.assertEqual(decoded.returncode, 0, decoded.stderr)
+        held = int(streams_of(info, "video")[0]["nb_read_frames"])
+        self.assertGreaterEqual(held, 60)
+        self.assertLessEqual(held, int(sent.group(1)))
+        decodes_cleanly(self, video)
+
+    def test_a_file_the_encoder_cannot_write_is_an_error(self):
+        # A full disk: every write of the encoder fails with "No space left on device".
+        video = self.path("full.mp4")
+        os.symlink("/dev/full", video)
+        with Game(args=["--record", video, "--record-seconds", "1", str(WIDTH), str(HEIGHT), "demo"]) as game:
+            self.assertEqual(game.wait_exit(EXIT_TIMEOUT), 1, game.output())
+            errors = [line for line in game.stderr_lines() if line.startswith("ERROR")]
+            self.assertEqual(len(errors), 1, game.output())
+            self.assertRegex(errors[0], incomplete_line("ended with status 1", video))
+            self.assertIn("No space left on device", game.stderr.text())
+            self.assertFalse([line for line in game.stdout_lines() if line.startswith("Recorded")], game.output())
+        self.assertEqual(os.readlink(video), "/dev/full")
+
+    def test_a_recording_never_replaces_a_file_nor_leaves_one_behind(self):
+        existing = self.path("earlier.mp4")
+        with open(existing, "wb") as old:
+            old.write(b"an earlier recording")
+        with Game(args=["--record", existing, "--record-seconds", "1", str(WIDTH), str(HEIGHT)]) as game:
+            self.assertEqual(game.wait_exit(LINE_TIMEOUT), 1, game.output())
+            self.assertIn('ERROR: Cannot record to "%s": it exists, and a recording never replaces a file '
+                          '(remove it or choose another name).' % existing, game.stderr_lines(), game.output())
+        with open(existing, "rb") as old:
+            self.assertEqual(old.read(), b"an earlier recording")
+
+        # Starts that fail after the name was checked: before the window (no display) and after
+        # the encoder started (a shader missing from the set-up).
+        with GameFolder() as folder:
+            folder.remove("shaders/edgeDetection.frag")
+            cases = [({"env": {"DISPLAY": ":4711"}}, "ERROR: Could not init glfw.", "stderr"),
+                     ({"cwd": folder.path}, "ERROR: Could not load Shader: shaders/edgeDetection.frag", "stdout")]
+            for where, message, stream in cases:
+                video = self.path("never.mp4")
+                with self.subTest(message=message), \
+                        Game(args=["--record", video, str(WIDTH), str(HEIGHT)], **where) as game:
+                    self.assertEqual(game.wait_exit(LINE_TIMEOUT), 1, game.output())
+                    self.assertIn(message, getattr(game, stream + "_lines")(), game.output())
+                    self.assertFalse(os.path.lexists(video), "a file was left behind")
+
+    def test_a_stop_signal_finishes_the_recording_and_ends_with_its_status(self):
+        # SIGINT goes to the whole process group, as Ctrl+C in a terminal sends it (the encoder
+        # must not end with it).
+        cases = [(signal.SIGTERM, os.kill, 143), (signal.SIGINT, os.killpg, 130), (signal.SIGHUP, os.kill, 129)]
+        for number, send, status in cases:
+            video = self.path("stopped_%d.mp4" % number)
+            with self.subTest(signal=number.name), Game(args=["--record", video, str(WIDTH), str(HEIGHT)]) as game:
+                game.wait_for_line(r"^Recording: 1\.0 s", LINE_TIMEOUT)
+                send(game.process.pid, number)
+                self.assertEqual(game.wait_exit(EXIT_TIMEOUT), status, game.output())
+                game.wait_for_line(exactly("Ending on signal %d (%s)." % (number, signal.strsignal(number))), 1)
+                frames = recorded_frames(game)
+                self.assertFalse(game.stderr_lines(), game.output())
+            self.assertGreaterEqual(frames, 60)
+            self.check_video(video, WIDTH, HEIGHT, frames / 60.0)
+            decodes_cleanly(self, video)
+
+    def test_a_window_destroyed_from_outside_ends_with_a_clear_line(self):
+        video = self.path("killed_window.mp4")
+        with Game(args=["--record", video, str(WIDTH), str(HEIGHT)]) as game:
+            window = game.window(LINE_TIMEOUT)
+            game.wait_for_line(r"^Recording: 1\.0 s", LINE_TIMEOUT)
+            subprocess.run(["xdotool", "windowkill", window], check=True, capture_output=True, timeout=30)
+            self.assertEqual(game.wait_exit(EXIT_TIMEOUT), 1, game.output())
+            self.assertEqual(game.stderr_lines(), ["ERROR: The connection to the display was lost (the window was "
+                                                   "destroyed from outside, or the X server ended)."], game.output())
+            frames = recorded_frames(game)
+        # The frames still being read back went with the display; the rest is a finished file.
+        self.assertGreaterEqual(frames, 60)
+        self.assertEqual(int(streams_of(probe(video), "video")[0]["nb_read_frames"]), frames)
+        decodes_cleanly(self, video)
 
     def test_failures_before_recording_name_their_cause(self):
         empty_path = self.path("no_programs")
