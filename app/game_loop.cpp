@@ -444,19 +444,19 @@ int runGame(int argc, char** argv) {
     while (glfwWindowShouldClose(window) == GLFW_FALSE && !stopSignals.received()) {
         runFrame();
     }
-    const std::optional<int> signal = stopSignals.received();
-    if (signal) {
-        std::cout << "Ending on signal " << *signal << " (" << strsignal(*signal) << ")." << std::endl;
+    const std::optional<int> stopSignal = stopSignals.received();
+    if (stopSignal) {
+        std::cout << "Ending on signal " << *stopSignal << " (" << strsignal(*stopSignal) << ")." << std::endl;
     }
 
     const int recordingStatus = finishRecording(Recorder::PendingFrames::Write);
     shutdown();
     glfwTerminate();
     // A recording that failed says so first; a signal's end is told as the shells tell it.
-    if (recordingStatus != 0 || !signal) {
+    if (recordingStatus != 0 || !stopSignal) {
         return recordingStatus;
     }
-    return exitStatusForSignal(*signal);
+    return exitStatusForSignal(*stopSignal);
 }
 
 }  // namespace velkor

@@ -232,16 +232,17 @@ class Recorder(unittest.TestCase):
         cases = [(signal.SIGTERM, os.kill, 143), (signal.SIGINT, os.killpg, 130), (signal.SIGHUP, os.kill, 129)]
         for number, send, status in cases:
             video = self.path("stopped_%d.mp4" % number)
-            with self.subTest(signal=number.name), Game(args=["--record", video, str(WIDTH), str(HEIGHT)]) as game:
-                game.wait_for_line(r"^Recording: 1\.0 s", LINE_TIMEOUT)
-                send(game.process.pid, number)
-                self.assertEqual(game.wait_exit(EXIT_TIMEOUT), status, game.output())
-                game.wait_for_line(exactly("Ending on signal %d (%s)." % (number, signal.strsignal(number))), 1)
-                frames = recorded_frames(game)
-                self.assertFalse(game.stderr_lines(), game.output())
-            self.assertGreaterEqual(frames, 60)
-            self.check_video(video, WIDTH, HEIGHT, frames / 60.0)
-            decodes_cleanly(self, video)
+            with self.subTest(signal=number.name):
+                with Game(args=["--record", video, str(WIDTH), str(HEIGHT)]) as game:
+                    game.wait_for_line(r"^Recording: 1\.0 s", LINE_TIMEOUT)
+                    send(game.process.pid, number)
+                    self.assertEqual(game.wait_exit(EXIT_TIMEOUT), status, game.output())
+                    game.wait_for_line(exactly("Ending on signal %d (%s)." % (number, signal.strsignal(number))), 1)
+                    frames = recorded_frames(game)
+                    self.assertFalse(game.stderr_lines(), game.output())
+                self.assertGreaterEqual(frames, 60)
+                self.check_video(video, WIDTH, HEIGHT, frames / 60.0)
+                decodes_cleanly(self, video)
 
     def test_a_window_destroyed_from_outside_ends_with_a_clear_line(self):
         video = self.path("killed_window.mp4")
