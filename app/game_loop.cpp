@@ -16,6 +16,7 @@
 #include "app/recording_progress.h"
 #include "app/render_scale.h"
 #include "app/stop_signals.h"
+#include "app/view_shape.h"
 #include "app/volume_control.h"
 #include "app/window_commands.h"
 #include "app/window_limits.h"
@@ -79,6 +80,7 @@ void onWindowResize(GLFWwindow*, int width, int height) {
     if (viewportWidth > 0 && viewportHeight > 0) {
         resizeSceneTargets();
     }
+    fitViewsToWindow(width, height);
 }
 
 // Says why GLFW could not start (no display, a display that refused the connection), so the

@@ -20,4 +20,8 @@ std::unique_ptr<scene::UIObject> makeScoreDigit(scene::Camera** cameraSlot, int 
 // are the window's.
 void attachPlayerOverlay(PlayerState& player, int width, int height);
 
+// Gives the player's digits and signs the places and sizes they get in a window of this size
+// (the crosshair is square and centred in every window).
+void fitPlayerOverlay(PlayerState& player, int width, int height);
+
 }  // namespace velkor

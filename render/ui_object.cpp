@@ -31,18 +31,22 @@ std::shared_ptr<const gl::Texture> loadOverlayTexture(const std::string& imagePa
     return shared;
 }
 
+// The rectangle's four corners, counter-clockwise from the bottom left, in the node's plane.
+std::array<float, 12> rectanglePositions(float width, float height, float centerX, float centerY) {
+    const float left = centerX - width / 2.0f;
+    const float right = centerX + width / 2.0f;
+    const float bottom = centerY - height / 2.0f;
+    const float top = centerY + height / 2.0f;
+    return {left, bottom, 0.0f, right, bottom, 0.0f, right, top, 0.0f, left, top, 0.0f};
+}
+
 }  // namespace
 
 UIObject::UIObject(const glm::mat4& placement, ShaderProgram* shader, Camera** slot,
                    const std::string& imagePath, float width, float height, float centerX, float centerY)
     : SceneObject(placement), cameraSlot(slot), program(shader) {
     texture_ = loadOverlayTexture(imagePath);
-    const float left = centerX - width / 2.0f;
-    const float right = centerX + width / 2.0f;
-    const float bottom = centerY - height / 2.0f;
-    const float top = centerY + height / 2.0f;
-    const std::array<float, 12> positions = {left, bottom, 0.0f, right, bottom, 0.0f,
-                                             right, top, 0.0f, left, top, 0.0f};
+    const std::array<float, 12> positions = rectanglePositions(width, height, centerX, centerY);
     const std::array<float, 8> texCoords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
     const std::array<GLuint, 6> indices = {2, 1, 0, 0, 2, 3};
 
@@ -60,6 +64,13 @@ UIObject::UIObject(const glm::mat4& placement, ShaderProgram* shader, Camera** s
 }
 
 UIObject::~UIObject() = default;
+
+void UIObject::setRectangle(float width, float height, float centerX, float centerY) {
+    const std::array<float, 12> positions = rectanglePositions(width, height, centerX, centerY);
+    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer_.get());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(positions), positions.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
 
 void UIObject::drawDepth(ShaderProgram*) {
     // Overlays and everything below them stay out of the shadow maps.

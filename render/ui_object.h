@@ -17,6 +17,9 @@ public:
     ~UIObject() override;
 
     void setHidden(bool value) { hidden = value; }
+    // Reshapes the rectangle in place (the window's shape changed): the same corners a new
+    // object of this size and centre would have.
+    void setRectangle(float width, float height, float centerX, float centerY);
     void drawDepth(ShaderProgram* program) override;
     void draw(ShaderProgram* program, Camera* camera) override;
 

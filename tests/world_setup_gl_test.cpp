@@ -1,6 +1,7 @@
 // The world as the scene set-up builds it, for one, two and three players and for the demo.
 #include "app/game_loop.h"
 #include "app/match.h"
+#include "app/view_shape.h"
 #include "app/world_setup.h"
 #include "core/game_state.h"
 #include "game/item.h"
@@ -17,6 +18,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 namespace {
@@ -148,6 +150,24 @@ TEST(WorldSetup, ThreePlayersKeepTheWindowAspect) {
         spawns.insert({at.x, at.z});
     }
     EXPECT_EQ(spawns.size(), 3u);
+}
+
+TEST(WorldSetup, ViewsRefittedToAnotherWindowMatchAWorldBuiltForIt) {
+    std::array<glm::mat4, 2> built{};
+    {
+        GameWorld world(WorldOptions{.playerCount = 2, .windowWidth = 1200, .windowHeight = 300});
+        for (int slot = 0; slot < 2; ++slot) {
+            built[slot] = players[slot].camera->getProjection();
+        }
+    }
+    GameWorld world(WorldOptions{.playerCount = 2, .windowWidth = 640, .windowHeight = 480});
+    velkor::fitViewsToWindow(1200, 300);
+    for (int slot = 0; slot < 2; ++slot) {
+        EXPECT_EQ(players[slot].camera->getProjection(), built[slot]) << slot;
+    }
+    // A minimised window has no shape to follow: the views keep theirs.
+    velkor::fitViewsToWindow(0, 0);
+    EXPECT_EQ(players[1].camera->getProjection(), built[1]);
 }
 
 TEST(WorldSetup, DemoBuildsScriptedCamerasAndTanksAndADuckAtTheCentre) {
