@@ -2,6 +2,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velkor {
 
 namespace {
@@ -23,6 +26,13 @@ GamepadFrame gamepadFrameFromState(const GLFWgamepadstate& state) {
     return frame;
 }
 
+float padAxis(float raw) {
+    if (std::isnan(raw)) {
+        return 0.0f;
+    }
+    return std::clamp(raw, -1.0f, 1.0f);
+}
+
 GamepadOutcome readGamepad(const float* axes, const unsigned char* buttons, GamepadPlayer player,
                            const scene::DriveLimits& limits, bool tankDead) {
     GamepadOutcome outcome;
@@ -33,10 +43,14 @@ GamepadOutcome readGamepad(const float* axes, const unsigned char* buttons, Game
     outcome.player = player;
     outcome.drive.fireRequested = buttons[5] == GLFW_PRESS;
     outcome.selfDestruct = buttons[4] == GLFW_PRESS && !tankDead;
-    outcome.yawDelta = axes[4] * -0.001f * stickTurnRate;
-    outcome.pitchDelta = axes[3] * (player.invertPitch ? 0.001f : -0.001f) * stickTurnRate;
-    outcome.drive.steering = -axes[0] * limits.steeringFactor;
-    outcome.drive.engineForce = axes[1] < 0.0f ? -axes[1] * limits.maxForwardForce : -(axes[1] * limits.maxReverseForce);
+    const float turn = padAxis(axes[4]);
+    const float tilt = padAxis(axes[3]);
+    const float steer = padAxis(axes[0]);
+    const float drive = padAxis(axes[1]);
+    outcome.yawDelta = turn * -0.001f * stickTurnRate;
+    outcome.pitchDelta = tilt * (player.invertPitch ? 0.001f : -0.001f) * stickTurnRate;
+    outcome.drive.steering = -steer * limits.steeringFactor;
+    outcome.drive.engineForce = drive < 0.0f ? -drive * limits.maxForwardForce : -(drive * limits.maxReverseForce);
     return outcome;
 }
 

@@ -42,6 +42,11 @@ struct GamepadOutcome {
     float pitchDelta = 0.0f;
 };
 
+// An axis as the game takes it: within [-1, 1], and at rest (0) when the pad reports no
+// number. A pad's values count only through here, so a broken driver cannot put a NaN into a
+// tank's drive or a camera's angles, where it would stay for good.
+float padAxis(float raw);
+
 // One frame of a pad: south flips the pitch inversion (at most every half second), the right
 // shoulder fires, the left shoulder blows up a living tank, the right stick turns the camera
 // and the left stick drives. No dead zone.

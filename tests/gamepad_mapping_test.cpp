@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 using velkor::scene::DriveLimits;
 using velkor::GamepadFrame;
@@ -83,6 +85,42 @@ TEST(GamepadRead, SouthButtonFlipsInversionOnlyAfterTheCooldown) {
 
     // A cooldown of exactly 0 (the start value) is not yet below 0.
     EXPECT_FALSE(read({}, south, GamepadPlayer{false, 0.0f}).player.invertPitch);
+}
+
+TEST(PadAxis, KeepsEveryValueFiniteAndWithinTheStickRange) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float raw;
+        float taken;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f},   {0.25f, 0.25f}, {-1.0f, -1.0f},     {1.0f, 1.0f},   {1.5f, 1.0f},
+        {-7.0f, -1.0f}, {nan, 0.0f},    {-nan, 0.0f},       {infinity, 1.0f}, {-infinity, -1.0f},
+        {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(velkor::padAxis(c.raw), c.taken) << c.raw;
+    }
+}
+
+TEST(GamepadRead, APadReportingNoNumbersLeavesEverythingFinite) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    for (const float broken : {nan, infinity, -infinity}) {
+        const GamepadOutcome outcome = read({broken, broken, broken, broken, broken, broken}, {});
+        for (const float value : {outcome.yawDelta, outcome.pitchDelta, outcome.drive.steering,
+                                  outcome.drive.engineForce}) {
+            EXPECT_TRUE(std::isfinite(value)) << broken;
+        }
+    }
+    // A NaN on one stick leaves the other one working.
+    const GamepadOutcome oneStick = read({0.5f, -0.5f, 0, nan, nan, 0}, {});
+    EXPECT_FLOAT_EQ(oneStick.drive.engineForce, 15.0f);
+    EXPECT_EQ(oneStick.yawDelta, 0.0f);
+    EXPECT_EQ(oneStick.pitchDelta, 0.0f);
+    // Past the end of the stick counts as the end.
+    EXPECT_FLOAT_EQ(read({0, -4.0f, 0, 0, 0, 0}, {}).drive.engineForce, 30.0f);
 }
 
 TEST(GamepadRead, ShouldersFireAndSelfDestructOnlyALivingTank) {
