@@ -254,18 +254,20 @@ void joinBots() {
     botCount = launchOptions.bots;
 }
 
-// A player's Start button pauses and resumes, paused or not.
+// A player's Start button pauses and resumes, paused or not; Starts pressed in the same frame
+// count as one.
 void readStartButtons() {
     if (!gamepadMode) {
         return;
     }
+    std::array<bool, maxPlayers> down{};
     for (int joystick = GLFW_JOYSTICK_1; joystick < playerCount && joystick <= GLFW_JOYSTICK_4; ++joystick) {
-        const bool down = glfwJoystickPresent(joystick) == GLFW_TRUE && startButtonDown(joystick);
-        if (startButtonPressed(startWasDown[joystick], down)) {
-            togglePause();
-        }
-        startWasDown[joystick] = down;
+        down[joystick] = glfwJoystickPresent(joystick) == GLFW_TRUE && startButtonDown(joystick);
     }
+    if (anyStartPressed(startWasDown, down)) {
+        togglePause();
+    }
+    startWasDown = down;
 }
 
 // Reads the devices that steer the tanks: the gamepads, or the mouse look in keyboard play.

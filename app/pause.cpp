@@ -53,4 +53,13 @@ bool startButtonPressed(bool wasDown, bool isDown) {
     return isDown && !wasDown;
 }
 
+bool anyStartPressed(std::span<const bool> wasDown, std::span<const bool> isDown) {
+    for (std::size_t player = 0; player < wasDown.size() && player < isDown.size(); ++player) {
+        if (startButtonPressed(wasDown[player], isDown[player])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace velkor

@@ -3,6 +3,7 @@
 // physics, cooldowns and item timers stand still, every sound holds, and each region shows the
 // "PAUSED" sign over the last picture. The frames go on being drawn.
 
+#include <span>
 #include <string>
 
 namespace velkor {
@@ -19,5 +20,9 @@ std::string pauseLine(bool paused, float clockTime);
 
 // A pad's Start button pauses when it goes down, not while it is held.
 bool startButtonPressed(bool wasDown, bool isDown);
+
+// Whether any player's Start went down between two frames (`wasDown` and `isDown` hold one
+// entry per player): the match pauses or resumes once, however many pressed together.
+bool anyStartPressed(std::span<const bool> wasDown, std::span<const bool> isDown);
 
 }  // namespace velkor

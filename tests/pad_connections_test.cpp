@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,27 @@ TEST(Pause, LineShowsTheClockAndStartPausesOnItsPressOnly) {
     EXPECT_FALSE(velkor::startButtonPressed(true, true));
     EXPECT_FALSE(velkor::startButtonPressed(true, false));
     EXPECT_FALSE(velkor::startButtonPressed(false, false));
+}
+
+TEST(Pause, StartsPressedInOneFrameCountOnce) {
+    using Buttons = std::array<bool, 4>;
+    struct StartCase {
+        const char* name;
+        Buttons wasDown;
+        Buttons isDown;
+        bool toggles;
+    };
+    const StartCase cases[] = {
+        {"nobody presses", {}, {}, false},
+        {"one player presses", {}, {false, false, true, false}, true},
+        {"all four press in the same frame", {}, {true, true, true, true}, true},
+        {"held down from the frame before", {true, true, true, true}, {true, true, true, true}, false},
+        {"one more joins those holding theirs", {true, false, false, false}, {true, true, false, false}, true},
+        {"all let go", {true, true, true, true}, {}, false},
+    };
+    for (const StartCase& c : cases) {
+        EXPECT_EQ(velkor::anyStartPressed(c.wasDown, c.isDown), c.toggles) << c.name;
+    }
 }
 
 }  // namespace
