@@ -11,6 +11,7 @@
 #include <GL/glew.h>
 
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 
 namespace velkor {
@@ -25,7 +26,7 @@ double millisecondsSince(Clock::time_point start) {
 
 void printFrameTime(double dt) {
     if (renderSettings.showFrameTime) {
-        std::cout << "frametime: " << dt * 1000.0 << "ms" << "    = ~ " << 1.0 / dt << " fps" << std::endl;
+        std::cout << frameTimeLine(dt) << std::endl;
     }
 }
 
@@ -41,6 +42,12 @@ void stepPhysics(double dt) {
 }
 
 }  // namespace
+
+std::string frameTimeLine(double dt) {
+    char line[96];
+    std::snprintf(line, sizeof line, "frametime: %.3fms    = ~ %.2f fps", dt * 1000.0, 1.0 / dt);
+    return line;
+}
 
 FrameStepTimes stepFrame(double dt, const FrameStepOptions& options) {
     FrameStepTimes times;

@@ -4,6 +4,7 @@
 // all step the world through here; the loop adds the buffer swap and the window's events.
 
 #include <functional>
+#include <string>
 
 namespace velkor {
 
@@ -22,5 +23,9 @@ struct FrameStepTimes {
 };
 
 FrameStepTimes stepFrame(double dt, const FrameStepOptions& options);
+
+// "frametime: 160.125ms    = ~ 6.25 fps": the frame time line F2 switches on, in fixed
+// notation however long or short the frame.
+std::string frameTimeLine(double dt);
 
 }  // namespace velkor

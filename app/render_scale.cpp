@@ -7,7 +7,7 @@
 #include "app/render_scale_controller.h"
 
 #include <algorithm>
-#include <iomanip>
+#include <cstdio>
 #include <iostream>
 
 namespace velkor {
@@ -17,9 +17,11 @@ namespace {
 // Only with a frame rate to hold.
 std::optional<ScaleController> scaleController;
 
+// Formatted apart, so the console's number format stays as it was for every later line.
 void printScale(const char* label, float scale) {
-    std::cout << label << std::fixed << std::setprecision(2) << scale << " (" << sceneWidth << "x" << sceneHeight
-              << " per view)" << std::defaultfloat;
+    char value[32];
+    std::snprintf(value, sizeof value, "%.2f", static_cast<double>(scale));
+    std::cout << label << value << " (" << sceneWidth << "x" << sceneHeight << " per view)";
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ class KeyboardPlay(unittest.TestCase):
             game.wait_for_lines([exactly(MIPMAP + value) for value in "012"], LINE_TIMEOUT)
             game.key("F2")
             game.wait_for_line(exactly("Display Frame Time: 1"), LINE_TIMEOUT)
-            game.wait_for_line(r"^frametime: [0-9.e+]+ms    = ~ [0-9.e+]+ fps$", LINE_TIMEOUT)
+            # Fixed notation, whatever the lines before (the render scale's) printed.
+            game.wait_for_line(r"^frametime: [0-9]+\.[0-9]{3}ms    = ~ [0-9]+\.[0-9]{2} fps$", LINE_TIMEOUT)
             # Drive forward for a few frames (how far is for the tests on the built world: at a
             # frame a second the physics moves a sixth of a second per frame).
             game.key_down("w")
