@@ -154,8 +154,9 @@ void Recorder::printProgress(bool last) {
         return;
     }
     // Into a file or a pipe: one line per second of video.
-    if (last || framesCaptured_ % recordingFramesPerSecond == 0) {
+    if (progressLineDue(framesCaptured_, framesOfLastLine_, last)) {
         std::cout << text << std::endl;
+        framesOfLastLine_ = framesCaptured_;
     }
 }
 

@@ -69,6 +69,8 @@ private:
     bool toTerminal_ = false;
     int framesCaptured_ = 0;
     int framesWritten_ = 0;
+    // The frame count the last progress line told (into a file or a pipe).
+    int framesOfLastLine_ = 0;
     std::chrono::steady_clock::time_point startTime_;
     std::chrono::steady_clock::time_point lastProgress_;
 };

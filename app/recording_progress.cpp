@@ -46,4 +46,11 @@ std::string recordingProgressText(int framesRecorded, double wallSeconds, std::o
     return line;
 }
 
+bool progressLineDue(int framesRecorded, int framesOfLastLine, bool end) {
+    if (framesRecorded == framesOfLastLine) {
+        return false;
+    }
+    return end || framesRecorded % recordingFramesPerSecond == 0;
+}
+
 }  // namespace velkor

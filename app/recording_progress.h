@@ -26,4 +26,8 @@ std::optional<int> recordingFrameLimit(std::optional<double> recordSeconds, std:
 // limit or before the first wall second has gone by).
 std::string recordingProgressText(int framesRecorded, double wallSeconds, std::optional<int> frameLimit);
 
+// Into a file or a pipe the progress goes out once for every second of video and once at the
+// end, unless the line for that very frame was the last one printed.
+bool progressLineDue(int framesRecorded, int framesOfLastLine, bool end);
+
 }  // namespace velkor

@@ -52,4 +52,25 @@ TEST(RecordingProgress, SaysSecondsRecordedRateAndTimeLeft) {
     }
 }
 
+TEST(RecordingProgress, PrintsEachSecondAndTheEndOnce) {
+    const struct {
+        const char* name;
+        int frames;
+        int framesOfLastLine;
+        bool end;
+        bool due;
+    } cases[] = {
+        {"within a second", 59, 0, false, false},
+        {"a second is full", 60, 0, false, true},
+        {"the next frame", 61, 60, false, false},
+        {"the end within a second", 75, 60, true, true},
+        {"the end on a full second already told", 600, 600, true, false},
+        {"the end on a full second not yet told", 600, 540, true, true},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(velkor::progressLineDue(testCase.frames, testCase.framesOfLastLine, testCase.end), testCase.due)
+            << testCase.name;
+    }
+}
+
 }  // namespace

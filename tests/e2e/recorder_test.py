@@ -133,6 +133,8 @@ class Recorder(unittest.TestCase):
             game.wait_for_lines([r"^Recording: 1\.0 s, [0-9.]+ frames/s(, about .* left)?$",
                                  r"^Recording: [0-9.]+ s, [0-9.]+ frames/s, about .* left$",
                                  exactly('Recorded 600 frames (10 s) to "%s"' % video)], 1)
+            told = [line.split(",")[0] for line in game.stdout_lines() if line.startswith("Recording: ")]
+            self.assertEqual(len(told), len(set(told)), "a second of progress told twice: %s" % told)
         self.check_video(video, WIDTH, HEIGHT, 10.0)
 
         shots = [frame_png(video, index, self.path("frame_%03d.png" % index)) for index in (30, 300, 599)]
@@ -159,7 +161,11 @@ class Recorder(unittest.TestCase):
             game.wait_for_line(r"^Recording: 3\.0 s", LINE_TIMEOUT)
             self.assertEqual(game.press_escape_until_exit(EXIT_TIMEOUT), 0, game.output())
             frames = recorded_frames(game)
+            told = game.wait_for_line(r"^Recorded [0-9]+ frames", 1)
         self.assertGreaterEqual(frames, 180)
+        # The seconds to full precision, whatever the lines before (the render scale's) printed.
+        self.assertAlmostEqual(float(re.search(r" \(([0-9.]+) s\)", told).group(1)), frames / 60.0, delta=0.001,
+                               msg=told)
         # Matroska keeps times in milliseconds and does not skip the sound encoder's lead-in
         # (1024 samples), so its ends are good to two frames.
         self.check_video(video, WIDTH, HEIGHT, frames / 60.0, within=2 * FRAME)
