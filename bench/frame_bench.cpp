@@ -5,7 +5,7 @@
 //
 //   frame_bench [--players N | --demo] [--size WIDTHxHEIGHT] [--frames N] [--warmup N]
 //               [--clock gl|finish] [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
-//   frame_bench [--players N | --demo] --views FOLDER [--reference FOLDER]
+//   frame_bench [--players N | --demo] --views FOLDER [--reference FOLDER] [--full-reference FOLDER]
 //   either form also takes [--quality low|medium|high|ultra] [--render-scale 0.25-1.0]
 //
 // Run under Xvfb from the build folder (it reads shaders/ and content/ there), with
@@ -25,8 +25,13 @@
 // is computed on (CONFIG_VIEW.png) and in full colour (CONFIG_VIEW_full.png). With
 // --reference, every view is compared with the picture of the same name there and a VIEW line
 // reports its similarity, and how much its switch changes the picture now and in the
-// reference (1 - similarity to the view with every effect on). scripts/reference_views.sh runs
-// all configurations against bench/reference/. With a quality level below ultra, the "all"
+// reference (1 - similarity to the view with every effect on). Every VIEW line also gives a
+// fingerprint of the view's pixels (full_hash). With --full-reference, every full-colour view is
+// compared pixel for pixel with the picture of the same name there (CONFIG_VIEW_full.png): the
+// line gives how many pixels differ, the largest difference of a channel in levels and the box
+// around them, and a picture of the difference is written next to the view
+// (CONFIG_VIEW_diff.png). scripts/reference_views.py runs all configurations against
+// bench/reference/ and the stored full-colour set. With a quality level below ultra, the "all"
 // view's similarity is the level's similarity to the full-quality picture.
 
 #include "app/frame_step.h"
@@ -46,6 +51,7 @@
 #include "render/pass_profiler.h"
 #include "tests/support/image_similarity.h"
 #include "tests/support/memory_census.h"
+#include "tests/support/picture_difference.h"
 
 #include <FreeImage.h>
 #include <GL/glew.h>
@@ -90,6 +96,7 @@ struct Options {
     int shotFrame = 60;
     std::string views;
     std::string reference;
+    std::string fullReference;
     velkor::QualityLevel quality = velkor::QualityLevel::Ultra;
     std::optional<float> renderScale;
 };
@@ -146,6 +153,8 @@ Options parseOptions(int argc, char** argv) {
             options.fixedWorld = true;
         } else if (arg == "--reference") {
             options.reference = next();
+        } else if (arg == "--full-reference") {
+            options.fullReference = next();
         } else if (arg == "--quality") {
             options.quality = parseGameOption(arg, next()).quality;
         } else if (arg == "--render-scale") {
@@ -260,32 +269,32 @@ double processCpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-// The back buffer as tightly packed RGB rows, bottom row first.
-std::vector<unsigned char> readWindowRgb() {
+// The back buffer.
+velkor::RgbImage readWindow() {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(windowWidth) * windowHeight * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return velkor::rgbFromBottomUp(pixels.data(), windowWidth, windowHeight);
 }
 
-void writeColorPng(const std::vector<unsigned char>& rgb, const std::string& path) {
-    FIBITMAP* image = FreeImage_Allocate(windowWidth, windowHeight, 24);
-    // FreeImage's rows are bottom first too, in its own channel order.
-    for (int y = 0; y < windowHeight; ++y) {
-        BYTE* row = FreeImage_GetScanLine(image, y);
-        const unsigned char* source = rgb.data() + static_cast<std::size_t>(y) * windowWidth * 3;
-        for (int x = 0; x < windowWidth; ++x) {
-            row[3 * x + FI_RGBA_RED] = source[3 * x];
-            row[3 * x + FI_RGBA_GREEN] = source[3 * x + 1];
-            row[3 * x + FI_RGBA_BLUE] = source[3 * x + 2];
+void writeColorPng(const velkor::RgbImage& picture, const std::string& path) {
+    FIBITMAP* image = FreeImage_Allocate(picture.width, picture.height, 24);
+    // FreeImage's rows are bottom first, in its own channel order.
+    for (int y = 0; y < picture.height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(image, picture.height - 1 - y);
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* source = picture.at(x, y);
+            row[3 * x + FI_RGBA_RED] = source[0];
+            row[3 * x + FI_RGBA_GREEN] = source[1];
+            row[3 * x + FI_RGBA_BLUE] = source[2];
         }
     }
     FreeImage_Save(FIF_PNG, image, path.c_str(), PNG_DEFAULT);
     FreeImage_Unload(image);
 }
 
-void writeScreenshot(const std::string& path) { writeColorPng(readWindowRgb(), path); }
+void writeScreenshot(const std::string& path) { writeColorPng(readWindow(), path); }
 
 // One pass of the game loop (the game's frame step, then swap and events) with a fixed time
 // step, timed.
@@ -344,29 +353,38 @@ std::optional<velkor::GrayImage> readGrayPng(const std::string& path) {
     return picture;
 }
 
-// The full-resolution luminance of a colour picture written by writeColorPng; none when the
-// file is missing or unreadable.
-std::optional<velkor::GrayImage> readColorPngLuminance(const std::string& path) {
+// A colour picture written by writeColorPng; none when the file is missing or unreadable.
+std::optional<velkor::RgbImage> readColorPng(const std::string& path) {
     FIBITMAP* loaded = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
     if (loaded == nullptr) {
         return std::nullopt;
     }
     FIBITMAP* color = FreeImage_ConvertTo24Bits(loaded);
     FreeImage_Unload(loaded);
+    if (color == nullptr) {
+        return std::nullopt;
+    }
     const int width = static_cast<int>(FreeImage_GetWidth(color));
     const int height = static_cast<int>(FreeImage_GetHeight(color));
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    velkor::RgbImage picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
     for (int y = 0; y < height; ++y) {
-        const BYTE* row = FreeImage_GetScanLine(color, y);
+        const BYTE* row = FreeImage_GetScanLine(color, height - 1 - y);
         for (int x = 0; x < width; ++x) {
-            unsigned char* target = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+            std::uint8_t* target = picture.pixels.data() + (static_cast<std::size_t>(y) * width + x) * 3;
             target[0] = row[3 * x + FI_RGBA_RED];
             target[1] = row[3 * x + FI_RGBA_GREEN];
             target[2] = row[3 * x + FI_RGBA_BLUE];
         }
     }
     FreeImage_Unload(color);
-    return velkor::luminanceFromBottomUpRgb(rgb.data(), width, height);
+    return picture;
+}
+
+// The full-resolution luminance of a colour picture written by writeColorPng; none when the
+// file is missing or unreadable.
+std::optional<velkor::GrayImage> readColorPngLuminance(const std::string& path) {
+    const std::optional<velkor::RgbImage> picture = readColorPng(path);
+    return picture ? std::optional(velkor::luminance(*picture)) : std::nullopt;
 }
 
 // One reference view: every effect on, or one switch's function key pressed.
@@ -408,8 +426,10 @@ void playToViewMoment(GLFWwindow* window, const Options& options) {
     }
 }
 
-// A view's luminance at full resolution and at the scale similarity is judged at.
+// A view in full colour, and its luminance at full resolution and at the scale similarity is
+// judged at.
 struct ViewPictures {
+    velkor::RgbImage color;
     velkor::GrayImage full;
     velkor::GrayImage judged;
 };
@@ -419,14 +439,40 @@ ViewPictures drawView(GLFWwindow* window, const std::string& fullColorPath) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     velkor::renderFrame();
     glFinish();
-    const std::vector<unsigned char> rgb = readWindowRgb();
+    ViewPictures pictures;
+    pictures.color = readWindow();
     glfwSwapBuffers(window);
     glfwPollEvents();
-    writeColorPng(rgb, fullColorPath);
-    ViewPictures pictures;
-    pictures.full = velkor::luminanceFromBottomUpRgb(rgb.data(), windowWidth, windowHeight);
+    writeColorPng(pictures.color, fullColorPath);
+    pictures.full = velkor::luminance(pictures.color);
     pictures.judged = velkor::averageDown(pictures.full, velkor::similarityScale(windowWidth, windowHeight));
     return pictures;
+}
+
+// The VIEW line's fields of the pixel-for-pixel comparison of a view with the full-colour picture
+// of the same name in the --full-reference folder (none when that is missing). Where pixels
+// differ, a picture of the difference is written next to the view (CONFIG_VIEW_diff.png).
+std::string exactComparison(const velkor::RgbImage& current, const Options& options, const std::string& stem) {
+    std::ostringstream fields;
+    fields << " full_hash=" << std::hex << std::setw(16) << std::setfill('0') << velkor::pictureFingerprint(current)
+           << std::dec;
+    const std::string differencePath = options.views + "/" + stem + "_diff.png";
+    std::remove(differencePath.c_str());
+    if (options.fullReference.empty()) {
+        return fields.str();
+    }
+    const std::optional<velkor::RgbImage> stored = readColorPng(options.fullReference + "/" + stem + "_full.png");
+    if (!stored) {
+        return fields.str();
+    }
+    const velkor::PictureDifference difference = velkor::comparePictures(*stored, current);
+    fields << " changed_pixels=" << difference.changedPixels << " largest_change=" << difference.largestChange;
+    if (difference.changedPixels > 0) {
+        fields << " changed_box=" << difference.left << "," << difference.top << "," << difference.right << ","
+               << difference.bottom;
+        writeColorPng(velkor::differencePicture(*stored, current), differencePath);
+    }
+    return fields.str();
 }
 
 void pressKey(GLFWwindow* window, int key) {
@@ -478,6 +524,7 @@ std::vector<std::string> renderReferenceViews(GLFWwindow* window, const Options&
             line << " switch_effect=" << switchEffect(current.judged, currentAll)
                  << " reference_switch_effect=" << switchEffect(reference, referenceAll);
         }
+        line << exactComparison(current.color, options, stem);
         lines.push_back(line.str());
     }
     return lines;

@@ -90,7 +90,7 @@ TEST(AverageDown, RoundsBlockMeansAndDropsPartialBlocks) {
 TEST(Luminance, WeighsTheChannelsAndTurnsTheRowsTopFirst) {
     // Bottom row red, top row white, as glReadPixels hands them over.
     const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0, 255};
-    const GrayImage image = velkor::luminanceFromBottomUpRgb(rgb.data(), 2, 2);
+    const GrayImage image = velkor::luminance(velkor::rgbFromBottomUp(rgb.data(), 2, 2));
     EXPECT_EQ(image.at(0, 0), 255);
     EXPECT_EQ(image.at(1, 0), 29);
     EXPECT_EQ(image.at(0, 1), 76);

@@ -71,13 +71,13 @@ Field filterValid(int width, int height, Value value) {
 
 }  // namespace
 
-GrayImage luminanceFromBottomUpRgb(const std::uint8_t* rgb, int width, int height) {
-    GrayImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgb + static_cast<std::size_t>(height - 1 - y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            const double luma = 0.299 * row[3 * x] + 0.587 * row[3 * x + 1] + 0.114 * row[3 * x + 2];
-            image.pixels[static_cast<std::size_t>(y) * width + x] =
+GrayImage luminance(const RgbImage& picture) {
+    GrayImage image{picture.width, picture.height, std::vector<std::uint8_t>(static_cast<std::size_t>(picture.width) * picture.height)};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* pixel = picture.at(x, y);
+            const double luma = 0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2];
+            image.pixels[static_cast<std::size_t>(y) * picture.width + x] =
                 static_cast<std::uint8_t>(std::clamp(std::lround(luma), 0L, 255L));
         }
     }

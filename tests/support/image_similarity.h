@@ -5,6 +5,8 @@
 // constants K1 = 0.01, K2 = 0.03 for 8-bit values. 1 means identical; the benchmark's reference
 // views use it to judge whether a faster path still draws the same picture.
 
+#include "tests/support/rgb_image.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -19,9 +21,8 @@ struct GrayImage {
     std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Luminance (Rec. 601 weights) of tightly packed 8-bit RGB rows given bottom row first, as
-// glReadPixels returns them.
-GrayImage luminanceFromBottomUpRgb(const std::uint8_t* rgb, int width, int height);
+// Luminance (Rec. 601 weights) of a colour picture.
+GrayImage luminance(const RgbImage& picture);
 
 // The reference code's down-sampling factor for a picture: max(1, round(min(w, h) / 256)).
 int similarityScale(int width, int height);
