@@ -1,8 +1,9 @@
 #include "scene/file_content.h"
 
+#include <xxhash.h>
+
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 namespace velkor {
 
@@ -23,7 +24,7 @@ std::optional<FileContentKey> fileContentKey(const std::string& path) {
     if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         return std::nullopt;
     }
-    return FileContentKey{std::hash<std::string>{}(bytes), bytes.size()};
+    return FileContentKey{XXH3_64bits(bytes.data(), bytes.size()), bytes.size()};
 }
 
 }  // namespace velkor

@@ -18,7 +18,8 @@ struct FileContentKey {
 // the same bytes, so only files that share a size need their keys.
 std::uint64_t fileSize(const std::string& path);
 
-// The key of the file's bytes; none when it cannot be read.
+// The key of the file's bytes: their XXH3 hash, the same with every compiler and library
+// version, so that it can name files kept between runs; none when it cannot be read.
 std::optional<FileContentKey> fileContentKey(const std::string& path);
 
 }  // namespace velkor

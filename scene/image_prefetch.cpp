@@ -19,12 +19,12 @@ namespace {
 
 struct PrefetchedImage {
     FIBITMAP* bitmap = nullptr;
+    // Why the pixels could not be read, or what was wrong with a file read in part.
+    std::string problem;
     // For a file read for a texture: the texture's levels, made from the pixels, which are not
     // kept.
     std::optional<scene::TextureRecipe> recipe;
-    std::vector<scene::CompressedLevel> levels;
-    // Why it could not be read, or what was wrong with a file read in part.
-    std::string problem;
+    scene::TextureLevels texture;
     bool started = false;
     bool read = false;
     bool taken = false;
@@ -80,6 +80,16 @@ public:
         }
     }
 
+    // Once the reads are finished: the levels of a texture nobody took were made for nobody this
+    // time, but the damaged cache entry they replaced is gone all the same.
+    void nameRebuiltEntriesNobodyTook() const {
+        for (const auto& [path, image] : images_) {
+            if (!image.taken) {
+                scene::warnAboutRebuiltEntry(image.texture, path);
+            }
+        }
+    }
+
     void finish() {
         for (std::thread& worker : workers_) {
             if (worker.joinable()) {
@@ -104,17 +114,13 @@ public:
         return std::exchange(image->bitmap, nullptr);
     }
 
-    std::optional<std::vector<scene::CompressedLevel>> takeTexture(const std::string& path, scene::TextureRecipe recipe,
-                                                                   std::string* problem) {
+    std::optional<scene::TextureLevels> takeTexture(const std::string& path, scene::TextureRecipe recipe) {
         std::unique_lock lock(mutex_);
         PrefetchedImage* image = waitForUntaken(lock, path, recipe);
-        if (image == nullptr || image->levels.empty()) {
+        if (image == nullptr || image->texture.levels.empty()) {
             return std::nullopt;
         }
-        if (problem != nullptr) {
-            *problem = image->problem;
-        }
-        return std::move(image->levels);
+        return std::move(image->texture);
     }
 
 private:
@@ -178,11 +184,11 @@ private:
             }
             std::string problem;
             FIBITMAP* bitmap = nullptr;
-            std::vector<scene::CompressedLevel> levels;
+            scene::TextureLevels levels;
             if (recipe) {
-                levels = scene::levelsThroughCache(
-                    path, *recipe, cacheFolder_,
-                    [&](std::string& reason) { return texture(readImageBitmap(path, &reason), *recipe); }, problem);
+                levels = scene::levelsThroughCache(path, *recipe, cacheFolder_, [&](std::string& reason) {
+                    return texture(readImageBitmap(path, &reason), *recipe);
+                });
             } else {
                 bitmap = readImageBitmap(path, &problem);
             }
@@ -190,8 +196,8 @@ private:
                 const std::lock_guard lock(mutex_);
                 PrefetchedImage& image = images_[path];
                 image.bitmap = bitmap;
-                image.levels = std::move(levels);
                 image.problem = std::move(problem);
+                image.texture = std::move(levels);
                 image.read = true;
             }
             readDone_.notify_all();
@@ -227,10 +233,8 @@ FIBITMAP* takePrefetchedImage(const std::string& path, std::string* problem) {
     return activePrefetch() ? activePrefetch()->take(path, problem) : nullptr;
 }
 
-std::optional<std::vector<scene::CompressedLevel>> takePrefetchedTexture(const std::string& path,
-                                                                         scene::TextureRecipe recipe,
-                                                                         std::string* problem) {
-    return activePrefetch() ? activePrefetch()->takeTexture(path, recipe, problem) : std::nullopt;
+std::optional<scene::TextureLevels> takePrefetchedTexture(const std::string& path, scene::TextureRecipe recipe) {
+    return activePrefetch() ? activePrefetch()->takeTexture(path, recipe) : std::nullopt;
 }
 
 void finishPrefetchingImageFiles() {
@@ -239,7 +243,13 @@ void finishPrefetchingImageFiles() {
     }
 }
 
-void dropPrefetchedImageFiles() { activePrefetch().reset(); }
+void dropPrefetchedImageFiles() {
+    if (activePrefetch()) {
+        activePrefetch()->finish();
+        activePrefetch()->nameRebuiltEntriesNobodyTook();
+    }
+    activePrefetch().reset();
+}
 
 std::vector<std::string> neededFirst(std::vector<std::string> paths, const std::vector<std::string>& first) {
     std::vector<std::string> ordered;

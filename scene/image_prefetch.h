@@ -4,6 +4,7 @@
 // builds meshes and uploads what is ready. An ImageFile made for a prefetched path takes the
 // image read in the background (waiting for it if need be) instead of reading the file again.
 
+#include "scene/texture_cache.h"
 #include "scene/texture_compression.h"
 
 #include <FreeImage.h>
@@ -33,17 +34,16 @@ void prefetchImageFiles(const std::vector<std::string>& paths,
 FIBITMAP* takePrefetchedImage(const std::string& path, std::string* problem = nullptr);
 
 // The compressed levels made for `path` (or for the earlier file with its bytes) with this
-// recipe, now owned by the caller, and the problem its reading had; nothing when the path was
-// not prefetched with this recipe, was taken already or could not be read (the caller then
-// reads the file itself).
-std::optional<std::vector<scene::CompressedLevel>> takePrefetchedTexture(const std::string& path,
-                                                                         scene::TextureRecipe recipe,
-                                                                         std::string* problem = nullptr);
+// recipe, now owned by the caller, with the problem its reading had and the damaged cache entry
+// they replaced; nothing when the path was not prefetched with this recipe, was taken already or
+// could not be read (the caller then reads the file itself).
+std::optional<scene::TextureLevels> takePrefetchedTexture(const std::string& path, scene::TextureRecipe recipe);
 
 // Waits until the background reads are done; what they read stays to be taken.
 void finishPrefetchingImageFiles();
 
-// Waits for the background reads and frees the images nobody took.
+// Waits for the background reads and frees the images nobody took; a damaged texture cache
+// entry that one of them replaced is named in a warning line.
 void dropPrefetchedImageFiles();
 
 // The image files (.png, .jpg) in a folder, sorted by name; none when it cannot be read.

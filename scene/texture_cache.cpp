@@ -1,12 +1,18 @@
 #include "scene/texture_cache.h"
 
+#include "core/content_warning.h"
+
 #include <unistd.h>
+#include <xxhash.h>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,21 +21,14 @@ namespace velkor::scene {
 
 namespace {
 
-// Changes whenever the compressor or the mip-maps change what they make, so that entries made
-// by an older game are not taken.
-constexpr std::uint32_t cacheFormat = 1;
+// Changes whenever the compressor, the mip-maps or the entries' layout change, so that entries
+// made by an older game are not taken.
+constexpr std::uint32_t cacheFormat = 2;
 constexpr char magic[8] = {'V', 'L', 'K', 'T', 'E', 'X', '\0', '\0'};
 // Levels and sides beyond these are never made, so an entry claiming them is damaged.
 constexpr std::uint32_t mostLevels = 16;
 constexpr std::uint32_t largestSide = 16384;
 constexpr std::uint64_t largestPictureFile = std::uint64_t{512} << 20;
-
-std::filesystem::path entryPath(const std::filesystem::path& folder, const TextureCacheKey& key) {
-    std::ostringstream name;
-    name << std::hex << std::setfill('0') << std::setw(16) << key.content.hash << '-' << std::dec << key.content.size
-         << '-' << static_cast<int>(key.recipe.use) << (key.recipe.mipmaps ? "m" : "") << ".v" << cacheFormat;
-    return folder / name.str();
-}
 
 // The bytes of a level of the given size: eight for every block of 4 x 4 pixels, whichever the
 // format (one colour block, or one channel's).
@@ -42,11 +41,34 @@ void put(std::string& out, T value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
+// The XXH3 hash of bytes handed over in pieces.
+class Checksum {
+public:
+    Checksum() : state_(XXH3_createState(), &XXH3_freeState) {
+        if (!state_ || XXH3_64bits_reset(state_.get()) != XXH_OK) {
+            throw std::bad_alloc();
+        }
+    }
+
+    void add(const char* bytes, std::uint64_t count) {
+        XXH3_64bits_update(state_.get(), bytes, static_cast<std::size_t>(count));
+    }
+
+    std::uint64_t value() const { return XXH3_64bits_digest(state_.get()); }
+
+private:
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state_;
+};
+
 // Reads an entry's values in turn, never past the end it was told of, the levels' blocks
-// straight into their place.
+// straight into their place, keeping the checksum of what it has read since it was asked to.
 class Reader {
 public:
     Reader(std::ifstream& file, std::uint64_t size) : file_(file), left_(size) {}
+
+    // What is read from now on counts towards `checksum()`.
+    void startChecksum() { checksum_.emplace(); }
+    std::uint64_t checksum() const { return checksum_ ? checksum_->value() : 0; }
 
     template <typename T>
     bool get(T& value) {
@@ -71,11 +93,15 @@ private:
             return false;
         }
         left_ -= count;
+        if (checksum_) {
+            checksum_->add(into, count);
+        }
         return true;
     }
 
     std::ifstream& file_;
     std::uint64_t left_;
+    std::optional<Checksum> checksum_;
 };
 
 std::string header(const TextureCacheKey& key) {
@@ -119,6 +145,18 @@ std::optional<std::vector<CompressedLevel>> levelsOf(Reader& reader, bool mipmap
     return levels;
 }
 
+// The key of the picture at `path` when the cache in `folder` can be used for it: only plain
+// files of a size a picture can have are read for their key.
+std::optional<TextureCacheKey> cacheKeyOf(const std::string& path, TextureRecipe recipe,
+                                          const std::optional<std::filesystem::path>& folder) {
+    std::error_code error;
+    if (!folder || !std::filesystem::is_regular_file(path, error) || fileSize(path) > largestPictureFile) {
+        return std::nullopt;
+    }
+    const std::optional<FileContentKey> content = fileContentKey(path);
+    return content ? std::optional(TextureCacheKey{*content, recipe}) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> textureCacheFolder() {
@@ -133,56 +171,74 @@ std::optional<std::filesystem::path> textureCacheFolder() {
     return std::nullopt;
 }
 
-std::optional<std::vector<CompressedLevel>> readCachedTexture(const std::filesystem::path& folder,
-                                                              const TextureCacheKey& key) {
-    const std::filesystem::path path = entryPath(folder, key);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
+void warnAboutRebuiltEntry(const TextureLevels& made, const std::string& source) {
+    if (!made.rebuiltEntry.empty()) {
+        warnAboutContent(made.rebuiltEntry, "damaged cache entry, rebuilt from " + source);
     }
+}
+
+std::filesystem::path cacheEntryPath(const std::filesystem::path& folder, const TextureCacheKey& key) {
+    std::ostringstream name;
+    name << std::hex << std::setfill('0') << std::setw(16) << key.content.hash << '-' << std::dec << key.content.size
+         << '-' << static_cast<int>(key.recipe.use) << (key.recipe.mipmaps ? "m" : "") << ".v" << cacheFormat;
+    return folder / name.str();
+}
+
+CachedTexture readCachedTexture(const std::filesystem::path& folder, const TextureCacheKey& key) {
+    const std::filesystem::path path = cacheEntryPath(folder, key);
+    std::ifstream file(path, std::ios::binary);
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        return std::nullopt;
+    if (!file || error) {
+        return {};
     }
+    const CachedTexture damaged{std::nullopt, true};
     Reader reader(file, size);
     const std::string expected = header(key);
     std::string found;
-    if (!reader.take(found, expected.size()) || found != expected) {
-        return std::nullopt;
+    std::uint64_t checksum = 0;
+    if (!reader.take(found, expected.size()) || found != expected || !reader.get(checksum)) {
+        return damaged;
     }
+    reader.startChecksum();
     std::optional<std::vector<CompressedLevel>> levels = levelsOf(reader, key.recipe.mipmaps);
-    if (!levels || !reader.atEnd()) {
-        return std::nullopt;
+    if (!levels || !reader.atEnd() || reader.checksum() != checksum) {
+        return damaged;
     }
-    return levels;
+    return {std::move(levels), false};
 }
 
-std::vector<CompressedLevel> levelsThroughCache(const std::string& path, TextureRecipe recipe,
-                                                const std::optional<std::filesystem::path>& folder,
-                                                const std::function<std::vector<CompressedLevel>(std::string&)>& make,
-                                                std::string& problem) {
-    std::optional<TextureCacheKey> key;
-    std::error_code error;
-    // Only plain files of a size a picture can have are read for their key.
-    if (folder && std::filesystem::is_regular_file(path, error) && fileSize(path) <= largestPictureFile) {
-        if (const std::optional<FileContentKey> content = fileContentKey(path)) {
-            key = TextureCacheKey{*content, recipe};
-            if (std::optional<std::vector<CompressedLevel>> cached = readCachedTexture(*folder, *key)) {
-                return std::move(*cached);
-            }
+TextureLevels levelsThroughCache(const std::string& path, TextureRecipe recipe,
+                                 const std::optional<std::filesystem::path>& folder,
+                                 const std::function<std::vector<CompressedLevel>(std::string&)>& make) {
+    TextureLevels made;
+    const std::optional<TextureCacheKey> key = cacheKeyOf(path, recipe, folder);
+    if (key) {
+        CachedTexture cached = readCachedTexture(*folder, *key);
+        if (cached.levels) {
+            made.levels = std::move(*cached.levels);
+            return made;
+        }
+        if (cached.damaged) {
+            made.rebuiltEntry = cacheEntryPath(*folder, *key).string();
+            std::error_code error;
+            std::filesystem::remove(made.rebuiltEntry, error);
         }
     }
-    std::vector<CompressedLevel> levels = make(problem);
-    if (key && problem.empty() && !levels.empty()) {
-        writeCachedTexture(*folder, *key, levels);
+    made.levels = make(made.problem);
+    if (key && made.problem.empty() && !made.levels.empty()) {
+        writeCachedTexture(*folder, *key, made.levels);
     }
-    return levels;
+    return made;
 }
 
 void writeCachedTexture(const std::filesystem::path& folder, const TextureCacheKey& key,
                         const std::vector<CompressedLevel>& levels) {
+    // The header, the checksum of the levels (filled in below) and the levels.
     std::string bytes = header(key);
+    const std::size_t checksumAt = bytes.size();
+    put(bytes, std::uint64_t{0});
+    const std::size_t levelsAt = bytes.size();
     put(bytes, static_cast<std::uint32_t>(levels.size()));
     for (const CompressedLevel& level : levels) {
         put(bytes, level.width);
@@ -190,13 +246,15 @@ void writeCachedTexture(const std::filesystem::path& folder, const TextureCacheK
         put(bytes, static_cast<std::uint64_t>(level.blocks.size()));
         bytes.append(reinterpret_cast<const char*>(level.blocks.data()), level.blocks.size());
     }
+    const std::uint64_t checksum = XXH3_64bits(bytes.data() + levelsAt, bytes.size() - levelsAt);
+    std::memcpy(bytes.data() + checksumAt, &checksum, sizeof(checksum));
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
         return;
     }
     // Written under a name of this thread's own, then renamed over the entry in one step.
-    const std::filesystem::path entry = entryPath(folder, key);
+    const std::filesystem::path entry = cacheEntryPath(folder, key);
     std::ostringstream partName;
     partName << entry.filename().string() << ".part-" << ::getpid() << '-'
              << std::hash<std::thread::id>{}(std::this_thread::get_id());

@@ -136,18 +136,13 @@ GLenum compressedFormat(ImageUse use) {
 
 std::optional<std::vector<CompressedLevel>> readCompressedLevels(const std::string& path, TextureRecipe recipe,
                                                                  IfMissing ifMissing) {
-    std::string problem;
-    if (std::optional<std::vector<CompressedLevel>> levels = takePrefetchedTexture(path, recipe, &problem)) {
-        if (!problem.empty()) {
-            warnAboutContent(path, problem);
-        }
-        return levels;
+    std::optional<TextureLevels> made = takePrefetchedTexture(path, recipe);
+    if (made && !made->problem.empty()) {
+        warnAboutContent(path, made->problem);
     }
-    // A damaged file is warned about as it is read, and its levels are not kept.
-    problem.clear();
-    std::vector<CompressedLevel> levels = levelsThroughCache(
-        path, recipe, textureCacheFolder(),
-        [&](std::string& reason) {
+    if (!made) {
+        // A damaged file is warned about as it is read, and its levels are not kept.
+        made = levelsThroughCache(path, recipe, textureCacheFolder(), [&](std::string& reason) {
             ImageFile image = readImageOrWarn(path, ifMissing);
             reason = image.problem();
             image.convertTo24Bits();
@@ -156,12 +151,13 @@ std::optional<std::vector<CompressedLevel>> readCompressedLevels(const std::stri
             }
             return compressedLevels(
                 planeOf(image.bits(), image.width(), image.height(), image.pitch(), channelsFor(recipe.use)), recipe);
-        },
-        problem);
-    if (levels.empty()) {
+        });
+    }
+    warnAboutRebuiltEntry(*made, path);
+    if (made->levels.empty()) {
         return std::nullopt;
     }
-    return levels;
+    return std::move(made->levels);
 }
 
 namespace {

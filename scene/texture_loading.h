@@ -32,7 +32,8 @@ GLenum compressedFormat(ImageUse use);
 
 // The texture's compressed levels from the picture: those the background reads made, or made
 // now; nothing, with a warning line naming the file, when it cannot be read (no warning for a
-// missing file when `ifMissing` is Quiet). A damaged file read in part is warned about and used.
+// missing file when `ifMissing` is Quiet). A damaged file read in part is warned about and used;
+// so is a damaged cache entry, which the levels made now replace.
 std::optional<std::vector<CompressedLevel>> readCompressedLevels(const std::string& path, TextureRecipe recipe,
                                                                  IfMissing ifMissing = IfMissing::Warn);
 

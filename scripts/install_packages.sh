@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git python3
   libglfw3-dev libglew-dev libassimp-dev libfreeimage-dev libmeshoptimizer-dev libbullet-dev libglm-dev
-  libopenal-dev libvorbis-dev libfreetype-dev fonts-dejavu-core espeak-ng
+  libopenal-dev libvorbis-dev libxxhash-dev libfreetype-dev fonts-dejavu-core espeak-ng
   libgtest-dev libgmock-dev googletest libbenchmark-dev libenet-dev
   xvfb xauth xdotool imagemagick libgl1-mesa-dri mesa-utils
   ffmpeg

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,24 +104,24 @@ TEST_F(ImagePrefetch, AFileWithARecipeIsTakenAsItsTextureWithThatRecipeOnly) {
     velkor::finishPrefetchingImageFiles();
     EXPECT_EQ(velkor::takePrefetchedImage(red), nullptr);
     EXPECT_FALSE(velkor::takePrefetchedTexture(red, {ImageUse::SrgbColour, false}));
-    const auto levels = velkor::takePrefetchedTexture(red, mipmapped);
-    ASSERT_TRUE(levels);
-    ASSERT_EQ(levels->size(), 4u);
-    EXPECT_EQ(levels->front().width, 8u);
-    EXPECT_EQ(levels->front().blocks.size(), 4u * 8u);
+    const auto made = velkor::takePrefetchedTexture(red, mipmapped);
+    ASSERT_TRUE(made);
+    const auto& levels = made->levels;
+    ASSERT_EQ(levels.size(), 4u);
+    EXPECT_EQ(levels.front().width, 8u);
+    EXPECT_EQ(levels.front().blocks.size(), 4u * 8u);
     EXPECT_FALSE(velkor::takePrefetchedTexture(red, mipmapped));
     // The same bytes for another texture are read apart: one level of one channel.
     const auto twinLevels = velkor::takePrefetchedTexture(twin, {ImageUse::RedChannel, false});
     ASSERT_TRUE(twinLevels);
-    EXPECT_EQ(twinLevels->size(), 1u);
+    EXPECT_EQ(twinLevels->levels.size(), 1u);
     // An unreadable file gives nothing; the caller reads it and hears why.
-    std::string problem;
-    EXPECT_FALSE(velkor::takePrefetchedTexture(broken, mipmapped, &problem));
-    EXPECT_EQ(velkor::takePrefetchedTexture(green, mipmapped)->front().height, 16u);
+    EXPECT_FALSE(velkor::takePrefetchedTexture(broken, mipmapped));
+    EXPECT_EQ(velkor::takePrefetchedTexture(green, mipmapped)->levels.front().height, 16u);
 }
 
 // Finished textures are kept between runs: the next run takes the same levels from the cache,
-// and a damaged entry only costs the reading again.
+// and a damaged entry only costs the reading again, named for its warning.
 TEST_F(ImagePrefetch, TexturesOfOneRunAreKeptForTheNext) {
     using velkor::scene::ImageUse;
     const velkor::scene::TextureRecipe mipmapped{ImageUse::SrgbColour, true};
@@ -127,10 +129,10 @@ TEST_F(ImagePrefetch, TexturesOfOneRunAreKeptForTheNext) {
     const char* before = std::getenv("XDG_CACHE_HOME");
     const std::string saved = before != nullptr ? before : "";
     setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-    const auto run = [&] {
+    const auto run = [&](bool taken = true) {
         velkor::prefetchImageFiles({green, broken}, {{green, mipmapped}, {broken, mipmapped}});
         velkor::finishPrefetchingImageFiles();
-        auto levels = velkor::takePrefetchedTexture(green, mipmapped);
+        auto levels = taken ? velkor::takePrefetchedTexture(green, mipmapped) : std::nullopt;
         EXPECT_FALSE(velkor::takePrefetchedTexture(broken, mipmapped));
         velkor::dropPrefetchedImageFiles();
         return levels;
@@ -142,15 +144,30 @@ TEST_F(ImagePrefetch, TexturesOfOneRunAreKeptForTheNext) {
         kept.push_back(entry.path());
     }
     ASSERT_EQ(kept.size(), 1u) << "the picture's texture, not the broken file's";
+    const auto bytesOf = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string whole = bytesOf(kept.front());
     const auto second = run();
     std::ofstream(kept.front(), std::ios::trunc) << "damaged";
     const auto third = run();
+    // Made anew for nobody, the entry is named when the reads are dropped.
+    std::ofstream(kept.front(), std::ios::trunc) << "damaged again";
+    testing::internal::CaptureStderr();
+    run(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: " + kept.front().string() + ": damaged cache entry, rebuilt from " + green + "\n");
+    EXPECT_EQ(bytesOf(kept.front()), whole) << "the entry is written anew";
     before != nullptr ? setenv("XDG_CACHE_HOME", saved.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
     ASSERT_TRUE(first && second && third);
-    for (const auto* levels : {&*second, &*third}) {
-        ASSERT_EQ(levels->size(), first->size());
-        for (std::size_t i = 0; i < first->size(); ++i) {
-            EXPECT_EQ((*levels)[i].blocks, (*first)[i].blocks) << "level " << i;
+    EXPECT_EQ(first->rebuiltEntry, "");
+    EXPECT_EQ(second->rebuiltEntry, "");
+    EXPECT_EQ(third->rebuiltEntry, kept.front().string());
+    for (const auto* made : {&*second, &*third}) {
+        ASSERT_EQ(made->levels.size(), first->levels.size());
+        for (std::size_t i = 0; i < first->levels.size(); ++i) {
+            EXPECT_EQ(made->levels[i].blocks, first->levels[i].blocks) << "level " << i;
         }
     }
 }
