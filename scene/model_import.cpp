@@ -1,7 +1,9 @@
 #include "scene/model_import.h"
 
 #include "core/content_warning.h"
+#include "scene/file_content.h"
 #include "scene/model_cache.h"
+#include "scene/model_text_end.h"
 
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/postprocess.h>
@@ -15,6 +17,7 @@ namespace velkor::scene {
 namespace {
 
 constexpr unsigned importFlags = aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_FlipUVs;
+constexpr const char* noTriangles = "no triangles to draw";
 
 // The file system as the importer sees it, less every file of one name.
 class FileSystemWithout : public Assimp::DefaultIOSystem {
@@ -44,6 +47,18 @@ bool hasTriangles(const aiScene* scene) {
     return false;
 }
 
+// Why an imported model cannot be drawn: it has no triangles, or it is a Wavefront file cut
+// short in the middle of a record, whose faces up to the cut import as a piece of the model.
+std::optional<std::string> importedProblem(const aiScene* scene, const std::string& path) {
+    if (!hasTriangles(scene)) {
+        return std::string(noTriangles);
+    }
+    if (std::filesystem::path(path).extension() == ".obj" && modelFileEndsMidRecord(path)) {
+        return std::string("cut short in the middle of its last line");
+    }
+    return std::nullopt;
+}
+
 std::string oneLine(std::string message) {
     std::replace(message.begin(), message.end(), '\n', ' ');
     return message.empty() ? std::string("not a readable model") : message;
@@ -55,10 +70,14 @@ ModelImport importModelFile(Assimp::Importer& importer, const std::string& path)
     if (std::optional<std::string> problem = fileProblem(path)) {
         return {nullptr, FileFailure{path, *problem}};
     }
+    // The importer would call an empty file too small; it has nothing to draw.
+    if (fileSize(path) == 0) {
+        return {nullptr, FileFailure{path, noTriangles}};
+    }
     const aiScene* scene = importer.ReadFile(path, importFlags);
     if (scene != nullptr) {
-        if (!hasTriangles(scene)) {
-            return {nullptr, FileFailure{path, "no triangles to draw"}};
+        if (std::optional<std::string> problem = importedProblem(scene, path)) {
+            return {nullptr, FileFailure{path, *problem}};
         }
         return {scene, std::nullopt};
     }

@@ -24,7 +24,8 @@ struct ModelImport {
 // Reads the file (triangulated, smooth normals, flipped texture coordinates). When the import
 // fails but succeeds without the model's material library, the library is the file that failed
 // and the model is read without it (its materials then have no pictures). A model without a
-// single triangle gives no scene.
+// single triangle (an empty file among them) or a Wavefront file cut short in the middle of a
+// record gives no scene.
 ModelImport importModelFile(Assimp::Importer& importer, const std::string& path);
 
 // The material library a Wavefront model names on its first "mtllib" line, in the model's

@@ -232,6 +232,8 @@ TEST_F(ObjectTest, ABrokenModelFileIsNamedOnceAndStandsAsAGreyBox) {
     cutShort.box(glm::vec3(-1), glm::vec3(1));
     // Cut in the middle of the vertices: no face is left.
     const std::string cutText = cutShort.text().substr(0, cutShort.text().find("v ", 40));
+    // Cut in the last face's last corner: the faces before it would import as part of the box.
+    const std::string cutFaceText = cutShort.text().substr(0, cutShort.text().size() - 3);
     std::filesystem::create_directory(folder.path() + "/folder.obj");
     struct Case {
         std::string name;
@@ -241,8 +243,9 @@ TEST_F(ObjectTest, ABrokenModelFileIsNamedOnceAndStandsAsAGreyBox) {
     const Case cases[] = {
         {"missing.obj", std::nullopt, "no such file"},
         {"folder.obj", std::nullopt, "not a regular file"},
-        {"empty.obj", "", "OBJ-file is too small."},
+        {"empty.obj", "", "no triangles to draw"},
         {"cut.obj", cutText, "no triangles to draw"},
+        {"cut_face.obj", cutFaceText, "cut short in the middle of its last line"},
         {"random.obj", std::string("\x13\x9f\x01 f 9 8 7\n\xfe\xee", 12), ""},
     };
     for (const Case& broken : cases) {

@@ -31,6 +31,10 @@ PLAYABLE = [
     # Cut in the middle of a number: the importer's message; the tanks' wheels become boxes.
     ("content/wheel.obj", "truncated", warning("content/wheel.obj", "Cannot parse string .+")),
     ("content/duck.obj", "random", warning("content/duck.obj")),
+    # Cut inside a face: the faces before the cut would import as a piece of the turret.
+    ("content/tank_turret.obj", "truncated",
+     warning("content/tank_turret.obj", "cut short in the middle of its last line")),
+    ("content/tank_chasis.obj", "empty", warning("content/tank_chasis.obj", "no triangles to draw")),
     # The model is read without its library; its materials turn grey.
     ("content/tank_gun.mtl", "truncated", warning("content/tank_gun.mtl", "Cannot parse string .+")),
     ("content/rock.mtl", "empty", warning("content/rock.mtl", "no diffuse image for material '.+'")),
