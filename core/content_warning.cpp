@@ -1,5 +1,7 @@
 #include "core/content_warning.h"
 
+#include "core/printable_text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +10,13 @@
 #include <set>
 
 namespace velkor {
+
+namespace {
+
+// A reader's message may quote a damaged file at length; the line keeps its start.
+constexpr std::size_t longestReason = 160;
+
+}  // namespace
 
 std::optional<std::string> fileProblem(const std::string& path) {
     std::error_code error;
@@ -27,7 +36,7 @@ std::optional<std::string> fileProblem(const std::string& path) {
 }
 
 std::string contentWarning(const std::string& path, const std::string& reason) {
-    return "WARNING: " + path + ": " + reason;
+    return "WARNING: " + printableText(path) + ": " + printableText(reason, longestReason);
 }
 
 void warnAboutContent(const std::string& path, const std::string& reason) {

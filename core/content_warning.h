@@ -11,7 +11,8 @@ namespace velkor {
 // system's reason); nothing when it is a regular file that opens for reading.
 std::optional<std::string> fileProblem(const std::string& path);
 
-// "WARNING: <path>: <reason>", the line a content file that failed gets.
+// "WARNING: <path>: <reason>", the line a content file that failed gets: bytes that cannot be
+// shown written as "\xNN", and a reason longer than 160 characters cut, ending in "...".
 std::string contentWarning(const std::string& path, const std::string& reason);
 
 // Writes the warning line on the error stream, once per path and run.
