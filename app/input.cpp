@@ -110,6 +110,13 @@ void flipRenderSwitch(int key) {
     }
 }
 
+void applyRenderSwitches() {
+    for (const SwitchEffect effect : {SwitchEffect::PolygonMode, SwitchEffect::ShadowUniform,
+                                      SwitchEffect::NormalMapUniform, SwitchEffect::DepthOfFieldUniform}) {
+        applySwitchEffect(effect);
+    }
+}
+
 namespace {
 
 void toggleHeadlights() {

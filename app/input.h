@@ -30,6 +30,10 @@ void mouseLook(GLFWwindow* window, double referenceX, double referenceY);
 // Flips a render switch the way its function key does, without the console line.
 void flipRenderSwitch(int key);
 
+// Hands every render switch as it stands to the lit program and the GL state (for programs
+// built anew, whose uniforms start at their defaults).
+void applyRenderSwitches();
+
 void toggleShadows();
 void toggleNormalMapping();
 void toggleBloom();

@@ -180,10 +180,6 @@ void buildWorld() {
     }
     addItemPool();
     placeFirstItems();
-
-    toggleShadows();
-    toggleBloom();
-    toggleNormalMapping();
     gameClock->time = 0.0f;
 }
 
@@ -219,9 +215,7 @@ std::map<std::string, scene::TextureRecipe> textureRecipes() {
     return recipes;
 }
 
-}  // namespace
-
-void setupScene() {
+void buildScene() {
     // Most of the set-up's time goes into decoding and compressing the content's images: that
     // is done in the background while the programs are built and the world is put together.
     prefetchImageFiles(readingOrder(), textureRecipes());
@@ -229,6 +223,16 @@ void setupScene() {
     setupRenderResources(createPhysics);
     buildWorld();
     dropPrefetchedImageFiles();
+}
+
+}  // namespace
+
+void setupScene() {
+    buildScene();
+    // The first match starts with these three effects switched on.
+    toggleShadows();
+    toggleBloom();
+    toggleNormalMapping();
 }
 
 void releaseWorld() {
@@ -240,7 +244,9 @@ void releaseWorld() {
 void rebuildWorld() {
     releaseWorld();
     players = {};
-    setupScene();
+    buildScene();
+    // The new programs take the switches as the player left them.
+    applyRenderSwitches();
     matchRunning = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 namespace velkor {
 
-// Creates the render resources and builds the whole world (or the demo scene).
+// Creates the render resources and builds the whole world (or the demo scene), then switches
+// shadows, bloom and normal mapping on: the start of the first match.
 void setupScene();
 
 // Releases what setupScene made: the render resources, then the world (app/world.h), which
@@ -9,7 +10,7 @@ void setupScene();
 void releaseWorld();
 
 // Releases the world and builds it again for the current player count and modes, from empty
-// player slots (the players were counted again).
+// player slots (the players were counted again). The render switches stay as they were.
 void rebuildWorld();
 
 }  // namespace velkor

@@ -1,5 +1,6 @@
 // The world as the scene set-up builds it, for one, two and three players and for the demo.
 #include "app/game_loop.h"
+#include "app/input.h"
 #include "app/match.h"
 #include "app/view_shape.h"
 #include "app/world_setup.h"
@@ -16,10 +17,12 @@
 #include "tests/support/game_world.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -139,6 +142,40 @@ TEST(WorldSetup, RebuiltForMorePlayersTheWorldHasTheirTanksRegionsAndFreshOverla
     }
     EXPECT_EQ(players[2].tank, nullptr);
     expectItemPool(world);
+}
+
+// Each next match keeps the render switches as the player left them, uniforms included.
+TEST(WorldSetup, RebuiltWorldKeepsTheRenderSwitches) {
+    struct Rebuild {
+        const char* name;
+        std::vector<int> keysBefore;
+        bool shadows;
+        bool normalMapping;
+        bool bloom;
+    };
+    const std::vector<Rebuild> rebuilds = {
+        {"as the set-up left them", {}, true, true, true},
+        {"normal mapping switched off", {GLFW_KEY_F7}, true, false, true},
+        {"shadows and bloom off too", {GLFW_KEY_F6, GLFW_KEY_F11}, false, false, false},
+        {"normal mapping on again", {GLFW_KEY_F7}, false, true, false},
+    };
+    GameWorld world;
+    velkor::playerCount = 2;
+    velkor::gamepadMode = true;
+    velkor::updateViewportSize();
+    for (const Rebuild& rebuild : rebuilds) {
+        for (const int key : rebuild.keysBefore) {
+            velkor::flipRenderSwitch(key);
+        }
+        velkor::rebuildWorld();
+        EXPECT_EQ(velkor::renderSettings.shadows, rebuild.shadows) << rebuild.name;
+        EXPECT_EQ(velkor::renderSettings.normalMapping, rebuild.normalMapping) << rebuild.name;
+        EXPECT_EQ(velkor::renderSettings.bloom, rebuild.bloom) << rebuild.name;
+        velkor::mainProgram->use();
+        EXPECT_EQ(mainProgramInt("doShadowing"), rebuild.shadows ? 1 : 0) << rebuild.name;
+        EXPECT_EQ(mainProgramInt("doNormalMapping"), rebuild.normalMapping ? 1 : 0) << rebuild.name;
+        EXPECT_EQ(mainProgramInt("depthOfField"), 1) << rebuild.name;
+    }
 }
 
 TEST(WorldSetup, ThreePlayersKeepTheWindowAspect) {
