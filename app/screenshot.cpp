@@ -4,11 +4,13 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -42,6 +44,83 @@ std::unique_ptr<FIBITMAP, BitmapDeleter> bitmapOf(const FrameImage& image) {
         }
     }
     return bitmap;
+}
+
+// The error of the call that just failed (one that set none counts as an input/output error).
+int lastError() {
+    return errno != 0 ? errno : EIO;
+}
+
+std::string errorText(int error) {
+    return std::generic_category().message(error);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+
+// The file a PNG is written into, with the first error its writes met.
+struct PngFile {
+    std::unique_ptr<std::FILE, FileCloser> stream;
+    int writeError = 0;
+};
+
+unsigned writeToPng(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    auto* file = static_cast<PngFile*>(handle);
+    errno = 0;
+    const std::size_t written = std::fwrite(buffer, size, count, file->stream.get());
+    if (written < count && file->writeError == 0) {
+        file->writeError = lastError();
+    }
+    return static_cast<unsigned>(written);
+}
+
+unsigned readFromPng(void*, unsigned, unsigned, fi_handle) {
+    return 0;
+}
+
+int seekInPng(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<PngFile*>(handle)->stream.get(), offset, origin);
+}
+
+long tellInPng(fi_handle handle) {
+    return std::ftell(static_cast<PngFile*>(handle)->stream.get());
+}
+
+// Flushes and closes the file; the first error of its writes, the flush or the close (a full
+// disk often shows only there).
+int closePng(PngFile& file) {
+    int failure = file.writeError;
+    errno = 0;
+    if (std::fflush(file.stream.get()) != 0 && failure == 0) {
+        failure = lastError();
+    }
+    errno = 0;
+    if (std::fclose(file.stream.release()) != 0 && failure == 0) {
+        failure = lastError();
+    }
+    return failure;
+}
+
+// Encodes the bitmap into a new file at `path`; why it could not, or nothing when it could. A
+// file left half written is removed (a link in its place is left alone).
+std::optional<std::string> savePng(FIBITMAP& bitmap, const std::filesystem::path& path) {
+    errno = 0;
+    PngFile file{std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "wb"))};
+    if (file.stream == nullptr) {
+        return errorText(lastError());
+    }
+    FreeImageIO io{readFromPng, writeToPng, seekInPng, tellInPng};
+    const bool encoded = FreeImage_SaveToHandle(FIF_PNG, &bitmap, &io, &file, PNG_DEFAULT) == TRUE;
+    const int failure = closePng(file);
+    if (encoded && failure == 0) {
+        return std::nullopt;
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) {
+        std::filesystem::remove(path, ignored);
+    }
+    return failure != 0 ? errorText(failure) : std::string("the PNG encoder failed");
 }
 
 }  // namespace
@@ -85,8 +164,11 @@ std::string writePng(const FrameImage& image, const std::filesystem::path& path)
         return "Could not save screenshot " + shown + ": " + error.message();
     }
     const auto bitmap = bitmapOf(image);
-    if (bitmap == nullptr || FreeImage_Save(FIF_PNG, bitmap.get(), shown.c_str(), PNG_DEFAULT) == FALSE) {
-        return "Could not save screenshot " + shown;
+    if (bitmap == nullptr) {
+        return "Could not save screenshot " + shown + ": no memory for the picture";
+    }
+    if (const std::optional<std::string> reason = savePng(*bitmap, path)) {
+        return "Could not save screenshot " + shown + ": " + *reason;
     }
     return "Screenshot saved: " + shown;
 }

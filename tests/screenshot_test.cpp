@@ -128,4 +128,45 @@ TEST_F(WritePng, SaysWhenTheFileCannotBeWritten) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+// Each failure names the system's reason, so the player knows what to mend.
+TEST_F(WritePng, SaysWhyTheFileCouldNotBeWritten) {
+    struct Case {
+        const char* name;
+        // Makes what stands at the path (inside the test's folder) and returns the path.
+        fs::path (*place)(const fs::path& folder);
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a folder where the file should be",
+         [](const fs::path& in) {
+             fs::create_directories(in / "picture.png");
+             return in / "picture.png";
+         },
+         "Is a directory"},
+        // Even root cannot make files in /sys.
+        {"a folder nobody may write into",
+         [](const fs::path& in) {
+             fs::create_directory_symlink("/sys", in / "locked");
+             return in / "locked" / "picture.png";
+         },
+         "Permission denied"},
+        {"a full disk",
+         [](const fs::path& in) {
+             fs::create_symlink("/dev/full", in / "full.png");
+             return in / "full.png";
+         },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path path = c.place(folder);
+        EXPECT_EQ(writePng(smallImage(PixelFormat::Rgba), path),
+                  "Could not save screenshot " + path.string() + ": " + c.reason)
+            << c.name;
+    }
+    // The link to the full disk is still there (only a half-written file of its own is removed).
+    EXPECT_TRUE(fs::is_symlink(folder / "full.png"));
+}
+
 }  // namespace

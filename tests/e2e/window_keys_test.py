@@ -2,7 +2,8 @@
 screen (the sizes from the arguments are only kept for the window, with a console line), Alt+Enter
 goes to that window and back to fullscreen with every part of the picture drawn at each size, and
 PrintScreen saves a PNG of the whole window under screenshots/ in the working directory (made if
-missing) showing what the window shows. The gamepad mappings of --gamepad-mappings are read."""
+missing) showing what the window shows, or says why it could not. The gamepad mappings of
+--gamepad-mappings are read."""
 
 import os
 import re
@@ -105,6 +106,15 @@ class WindowKeys(unittest.TestCase):
             self.assertGreater(spread(saved), 0.02, "the screenshot is empty")
             # The same scene as the window showed a moment before (items spin, nothing else moves).
             self.assertLess(difference(saved, window_shot), 0.05)
+
+            # A folder nobody may write into (not even root may make files in /sys): the line
+            # says why the picture is missing.
+            shutil.rmtree(os.path.join(self.folder.path, "screenshots"))
+            os.symlink("/sys", os.path.join(self.folder.path, "screenshots"))
+            game.key("Print")
+            line = game.wait_for_line(r"^Could not save screenshot ", LINE_TIMEOUT)
+            self.assertRegex(line, r"^Could not save screenshot screenshots/velkor-\d{8}-\d{6}-\d{3}\.png: "
+                                   r"Permission denied$")
 
             # Back to fullscreen, and to the window once more: its size comes back each time.
             self.toggle(game, "Fullscreen: %d x %d" % screen)
