@@ -24,6 +24,16 @@ void printScale(const char* label, float scale) {
     std::cout << label << value << " (" << sceneWidth << "x" << sceneHeight << " per view)";
 }
 
+// Said once: the smallest scale is still too slow for the frame rate asked for (formatted apart
+// like the scale).
+void reportOutOfReach(const ScaleController& controller) {
+    char line[128];
+    std::snprintf(line, sizeof line, "Target %d fps cannot be reached: %.1f ms a frame at the lowest render scale %.2f",
+                  controller.targetFps, *controller.outOfReachSeconds * 1000.0,
+                  static_cast<double>(controller.limits.minScale));
+    std::cout << line << std::endl;
+}
+
 }  // namespace
 
 void setRenderScale(float scale) {
@@ -58,7 +68,11 @@ void adaptRenderScale(double frameSeconds) {
     if (!scaleController) {
         return;
     }
+    const bool knownOutOfReach = scaleController->outOfReachSeconds.has_value();
     const std::optional<float> next = observeFrame(*scaleController, renderScale, frameSeconds);
+    if (!knownOutOfReach && scaleController->outOfReachSeconds) {
+        reportOutOfReach(*scaleController);
+    }
     if (!next) {
         return;
     }

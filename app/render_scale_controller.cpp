@@ -19,6 +19,11 @@ namespace {
 // Whole hundredths, so repeated steps do not drift away from the printed values.
 float onStepGrid(float scale) { return std::round(scale * 100.0f) / 100.0f; }
 
+// Whether a window's median frame time is too slow for the target by more than the margin.
+bool tooSlow(double medianSeconds, int targetFps, const ScaleControllerLimits& limits) {
+    return targetFps > 0 && medianSeconds > 1.0 / targetFps * (1.0 + limits.slowMargin);
+}
+
 }  // namespace
 
 float nextRenderScale(float scale, double medianSeconds, int targetFps, const ScaleControllerLimits& limits) {
@@ -27,7 +32,7 @@ float nextRenderScale(float scale, double medianSeconds, int targetFps, const Sc
     }
     const double target = 1.0 / targetFps;
     const float current = std::clamp(scale, limits.minScale, limits.maxScale);
-    if (medianSeconds > target * (1.0 + limits.slowMargin)) {
+    if (tooSlow(medianSeconds, targetFps, limits)) {
         return onStepGrid(std::max(limits.minScale, current - limits.step));
     }
     const float larger = std::min(limits.maxScale, current + limits.step);
@@ -38,6 +43,10 @@ float nextRenderScale(float scale, double medianSeconds, int targetFps, const Sc
     return current;
 }
 
+bool targetOutOfReach(float scale, double medianSeconds, int targetFps, const ScaleControllerLimits& limits) {
+    return scale <= limits.minScale + 1e-4f && tooSlow(medianSeconds, targetFps, limits);
+}
+
 std::optional<float> observeFrame(ScaleController& controller, float scale, double frameSeconds) {
     controller.recentFrames.push_back(frameSeconds);
     if (static_cast<int>(controller.recentFrames.size()) < controller.limits.windowFrames) {
@@ -45,6 +54,9 @@ std::optional<float> observeFrame(ScaleController& controller, float scale, doub
     }
     const double median = medianFrameSeconds(controller.recentFrames);
     controller.recentFrames.clear();
+    if (!controller.outOfReachSeconds && targetOutOfReach(scale, median, controller.targetFps, controller.limits)) {
+        controller.outOfReachSeconds = median;
+    }
     const float next = nextRenderScale(scale, median, controller.targetFps, controller.limits);
     if (std::fabs(next - scale) < 1e-4f) {
         return std::nullopt;

@@ -26,6 +26,9 @@ struct ScaleController {
     ScaleControllerLimits limits;
     // Frame times in seconds since the scale last changed (or the window last filled).
     std::vector<double> recentFrames;
+    // The median frame time of the first window found too slow at the smallest scale: from
+    // then on the target is known to be out of reach.
+    std::optional<double> outOfReachSeconds;
 };
 
 // The median of a window of frame times (0 for none).
@@ -35,8 +38,13 @@ double medianFrameSeconds(std::vector<double> frames);
 // the larger scale (whose cost grows with its pixel count) still holds the target, else the same.
 float nextRenderScale(float scale, double medianSeconds, int targetFps, const ScaleControllerLimits& limits);
 
+// Whether the target cannot be held at all: the scale is at its smallest and a window's median
+// frame time is still too slow for it.
+bool targetOutOfReach(float scale, double medianSeconds, int targetFps, const ScaleControllerLimits& limits);
+
 // Records one frame; when the window is full, decides and starts a new window. Returns the new
-// scale when it changes.
+// scale when it changes; the first window that finds the target out of reach sets
+// outOfReachSeconds.
 std::optional<float> observeFrame(ScaleController& controller, float scale, double frameSeconds);
 
 }  // namespace velkor

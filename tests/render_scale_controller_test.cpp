@@ -90,6 +90,57 @@ TEST(ScaleController, SettlesWithoutPumping) {
     }
 }
 
+TEST(ScaleController, TargetOutOfReachOnlyWhenTheSmallestScaleIsTooSlow) {
+    struct Case {
+        const char* name;
+        float scale;
+        double medianMs;
+        int targetFps;
+        bool outOfReach;
+    };
+    const Case cases[] = {
+        {"smallest scale, far too slow", 0.5f, 90.0, 30, true},
+        {"smallest scale, just past the margin", 0.5f, 35.2, 30, true},
+        {"smallest scale, within the margin", 0.5f, 34.5, 30, false},
+        {"smallest scale, fast enough", 0.5f, 20.0, 30, false},
+        {"a step above the smallest can still go down", 0.55f, 90.0, 30, false},
+        {"full scale, too slow", 1.0f, 90.0, 30, false},
+        {"no measurement", 0.5f, 0.0, 30, false},
+        {"no target", 0.5f, 90.0, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(velkor::targetOutOfReach(c.scale, c.medianMs / 1000.0, c.targetFps, ScaleControllerLimits{}),
+                  c.outOfReach)
+            << c.name;
+    }
+}
+
+// Walking down to the floor on a machine far too slow: the first window at the floor finds the
+// target out of reach, and later windows keep that first finding.
+TEST(ScaleController, FindsTheTargetOutOfReachOnceAtTheFloor) {
+    ScaleController controller;
+    controller.targetFps = 240;
+    float scale = 1.0f;
+    int windowsAtTheFloor = 0;
+    for (int window = 0; window < 15; ++window) {
+        const double frameSeconds = 0.1 + 0.01 * window;
+        for (int frame = 0; frame < controller.limits.windowFrames; ++frame) {
+            if (const auto next = velkor::observeFrame(controller, scale, frameSeconds)) {
+                scale = *next;
+            }
+        }
+        if (scale > controller.limits.minScale) {
+            EXPECT_FALSE(controller.outOfReachSeconds.has_value()) << "window " << window << " at " << scale;
+        } else if (windowsAtTheFloor++ > 0) {
+            ASSERT_TRUE(controller.outOfReachSeconds.has_value()) << "window " << window;
+            // Ten steps from 1.0 reach 0.5 in window 9; window 10 is the first measured there.
+            EXPECT_DOUBLE_EQ(*controller.outOfReachSeconds, 0.2);
+        }
+    }
+    EXPECT_FLOAT_EQ(scale, 0.5f);
+    EXPECT_GE(windowsAtTheFloor, 3);
+}
+
 TEST(ScaleController, MedianIgnoresOrderAndOutliers) {
     EXPECT_DOUBLE_EQ(velkor::medianFrameSeconds({}), 0.0);
     EXPECT_DOUBLE_EQ(velkor::medianFrameSeconds({0.03, 0.9, 0.031, 0.029, 0.03}), 0.03);

@@ -1,7 +1,8 @@
 """The render scale in the real game under Xvfb: a quality level draws the scene below the
 window's size and scales it up (the picture loses detail, the overlay keeps its sharp edges),
---target-fps steps the scale down on this slow machine and prints every step, the F-keys still
-work on top of a level, and split screen and a window resize work at a reduced scale."""
+--target-fps steps the scale down on this slow machine and prints every step (and, once, that the
+rate is out of reach at the smallest scale), the F-keys still work on top of a level, and split
+screen and a window resize work at a reduced scale."""
 
 import os
 import re
@@ -18,6 +19,9 @@ from velkor_harness import Game, Pad  # noqa: E402
 
 WIDTH, HEIGHT = 320, 240
 SCALE_LINE = re.compile(r"^Render scale: (\d\.\d\d) \((\d+)x(\d+) per view\) to hold 240 fps$")
+OUT_OF_REACH = r"^Target 240 fps cannot be reached: \d+\.\d ms a frame at the lowest render scale 0\.50$"
+# The frames the scale controller measures before each decision.
+WINDOW_FRAMES = 20
 AT_REST = (0.0, 0.0, 0.0, 0.0, -1.0, -1.0)
 
 
@@ -103,6 +107,12 @@ class RenderScale(unittest.TestCase):
             self.assertEqual(game.window_size(), (400, 300))
             resized = self.shot(game, "resized")
             self.assertGreater(spread(resized), 0.02, "nothing drawn after the resize")
+
+            # At the floor the target is out of reach: said once, however many windows follow.
+            game.wait_for_line(OUT_OF_REACH, LINE_TIMEOUT)
+            wait_frames(game, 2 * WINDOW_FRAMES, LINE_TIMEOUT)
+            told = [line for line in game.stdout_lines() if re.match(OUT_OF_REACH, line)]
+            self.assertEqual(len(told), 1, game.output())
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
             self.assertFalse([line for line in game.stderr_lines() if line.startswith("ERROR")], game.output())
 
