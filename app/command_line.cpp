@@ -42,6 +42,13 @@ void readSizes(const std::vector<std::string>& args, CommandLine& result) {
     result.windowHeight = *height;
 }
 
+// After the lines that say the default settings are used: what they start, and where the
+// options are listed.
+void printDefaultStart(const CommandLine& start, std::ostream& out) {
+    out << "Starting " << (start.demoMode ? "the demo" : "a match") << " in a " << start.windowWidth << " x "
+        << start.windowHeight << " window; --help lists the options." << std::endl;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream& out) {
@@ -64,12 +71,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     case 2:
         result.demoMode = true;
         out << "[DEMO] Using default settings for height and width defined. " << std::endl << usageText;
-        out.flush();
+        printDefaultStart(result, out);
         break;
     default:
         out << "Wrong count of command line arguments! Default settings are used." << std::endl
             << usageText;
-        out.flush();
+        printDefaultStart(result, out);
         break;
     }
     return result;

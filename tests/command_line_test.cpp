@@ -49,7 +49,37 @@ TEST(CommandLine, PrintsEveryArgumentAndTheWrongCountMessage) {
     EXPECT_EQ(out.str(),
               "Argument 0 : ./velkor\nArgument 1 : a\nArgument 2 : b\nArgument 3 : c\nArgument 4 : d\n"
               "Wrong count of command line arguments! Default settings are used.\n"
-              "Arguments: <width> <height>\n");
+              "Arguments: <width> <height>\n"
+              "Starting a match in a 1024 x 768 window; --help lists the options.\n");
+}
+
+// The starts with default settings end their lines with what starts and where the options are.
+TEST(CommandLine, DefaultStartsSayWhatStartsAndWhereTheOptionsAre) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {{"./velkor"},
+         "Argument 0 : ./velkor\n"
+         "Wrong count of command line arguments! Default settings are used.\n"
+         "Arguments: <width> <height>\n"
+         "Starting a match in a 1024 x 768 window; --help lists the options.\n"},
+        {{"./velkor", "-v"},
+         "Argument 0 : ./velkor\nArgument 1 : -v\n"
+         "[DEMO] Using default settings for height and width defined. \n"
+         "Arguments: <width> <height>\n"
+         "Starting the demo in a 1024 x 768 window; --help lists the options.\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        parseCommandLine(c.args, out);
+        EXPECT_EQ(out.str(), c.lines) << c.args.size() << " arguments";
+    }
+    // Starts with sizes say nothing more.
+    std::ostringstream sized;
+    parseCommandLine({"./velkor", "800", "600"}, sized);
+    EXPECT_EQ(sized.str().find("--help"), std::string::npos) << sized.str();
 }
 
 TEST(CommandLine, DemoMessages) {

@@ -38,9 +38,22 @@ class StartUp(unittest.TestCase):
             "Argument 0 : ./velkor",
             "Wrong count of command line arguments! Default settings are used.",
             USAGE,
+            "Starting a match in a 1024 x 768 window; --help lists the options.",
             NO_GAMEPAD,
             "Game starting with 1 Players"], (1024, 768))
         self.assertNotIn("Gamepad detected: Use Gamepad input", game.stdout_lines())
+
+    def test_one_argument_starts_the_demo_and_says_so(self):
+        game = self.run_until_escape(["-v"], [], [
+            "Argument 1 : -v",
+            "[DEMO] Using default settings for height and width defined. ",
+            USAGE,
+            "Starting the demo in a 1024 x 768 window; --help lists the options.",
+            "Game starting with 1 Players"], (1024, 768))
+        lines = game.stdout_lines()
+        # The line that says what starts follows the usage at once.
+        self.assertEqual(lines[lines.index(USAGE) + 1],
+                         "Starting the demo in a 1024 x 768 window; --help lists the options.")
 
     def test_width_and_height_arguments(self):
         self.run_until_escape(["800", "600"], [], [
