@@ -15,6 +15,7 @@
 #include "app/recorder.h"
 #include "app/recording_progress.h"
 #include "app/render_scale.h"
+#include "app/settings_file.h"
 #include "app/stop_signals.h"
 #include "app/view_shape.h"
 #include "app/volume_control.h"
@@ -238,6 +239,27 @@ void detectPlayers() {
     fatalExit(FatalStream::Error, error + "\n" + usage, terminateGlfw);
 }
 
+void reportSettings(const std::optional<std::filesystem::path>& file, const SettingsRead& read) {
+    if (read.warning) {
+        std::cerr << *read.warning << std::endl;
+    } else if (read.found) {
+        std::cout << "Settings read from " << file->string() << std::endl;
+    }
+}
+
+// A failed save is told, and the game plays on with the options it was given.
+void keepSettings(const std::optional<std::filesystem::path>& file, const Settings& settings) {
+    if (!file) {
+        std::cerr << "WARNING: Could not save the settings: neither XDG_CONFIG_HOME nor HOME is set" << std::endl;
+        return;
+    }
+    if (const std::optional<std::string> reason = saveSettings(*file, settings)) {
+        std::cerr << "WARNING: Could not save the settings: " << *reason << std::endl;
+        return;
+    }
+    std::cout << "Settings saved to " << file->string() << std::endl;
+}
+
 // Bots join a match once the players are known; the demo has its own tanks.
 void joinBots() {
     botCount = 0;
@@ -388,7 +410,9 @@ void startNextMatch() {
 
 int runGame(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
-    const ParsedLaunchOptions parsed = parseLaunchOptions(args);
+    const std::optional<std::filesystem::path> settingsFile = settingsPath();
+    const SettingsRead saved = settingsFile ? loadSettings(*settingsFile) : SettingsRead{};
+    const ParsedLaunchOptions parsed = parseLaunchOptions(args, saved.settings.options);
     if (parsed.error) {
         exitWithUsage(*parsed.error, false);
     }
@@ -397,6 +421,10 @@ int runGame(int argc, char** argv) {
         return 0;
     }
     launchOptions = parsed.options;
+    reportSettings(settingsFile, saved);
+    if (launchOptions.saveSettings) {
+        keepSettings(settingsFile, Settings{launchOptions, saved.settings.playerName});
+    }
     const CommandLine commandLine = parseCommandLine(parsed.remaining, std::cout);
     if (commandLine.error) {
         fatalExit(FatalStream::Output, *commandLine.error);

@@ -3,18 +3,13 @@
 #include "app/gamepad_mapping_line.h"
 #include "core/content_warning.h"
 #include "core/fatal.h"
+#include "core/file_text.h"
 
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -133,35 +128,7 @@ std::optional<std::string> leftOutLinesWarning(const GamepadMappingList& list, c
                                       " mapping lines GLFW cannot use, the first at " + list.firstUnusable);
 }
 
-MappingFileText readMappingFile(const std::string& path) {
-    if (const std::optional<std::string> problem = fileProblem(path)) {
-        return {"", problem};
-    }
-    const std::string tooLarge = "larger than the " + std::to_string(maxMappingFileBytes >> 20) + " MiB the game reads";
-    std::error_code sizeError;
-    if (std::filesystem::file_size(path, sizeError) > maxMappingFileBytes && !sizeError) {
-        return {"", tooLarge};
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
-    if (file == nullptr) {
-        return {"", std::string(std::strerror(errno))};
-    }
-    // Files such as those under /proc tell no size: the limit holds while reading too.
-    std::string text;
-    std::array<char, 1 << 16> chunk{};
-    std::size_t got = chunk.size();
-    while (got == chunk.size()) {
-        got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        if (text.size() + got > maxMappingFileBytes) {
-            return {"", tooLarge};
-        }
-        text.append(chunk.data(), got);
-    }
-    if (std::ferror(file.get()) != 0) {
-        return {"", std::string(std::strerror(errno))};
-    }
-    return {std::move(text), std::nullopt};
-}
+FileText readMappingFile(const std::string& path) { return readFileText(path, maxMappingFileBytes); }
 
 void addGamepadMappings(const std::optional<std::string>& file) {
     if (const char* variable = std::getenv("SDL_GAMECONTROLLERCONFIG"); variable != nullptr && *variable != '\0') {
@@ -170,7 +137,7 @@ void addGamepadMappings(const std::optional<std::string>& file) {
     if (!file) {
         return;
     }
-    const MappingFileText read = readMappingFile(*file);
+    const FileText read = readMappingFile(*file);
     if (read.problem) {
         fatalExit(FatalStream::Error, "ERROR: Could not read gamepad mappings " + *file + ": " + *read.problem + ".",
                   true);

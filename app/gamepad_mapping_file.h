@@ -4,6 +4,8 @@
 // from --gamepad-mappings FILE and from the SDL_GAMECONTROLLERCONFIG environment variable, as
 // games built on SDL read it.
 
+#include "core/file_text.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -43,14 +45,8 @@ std::optional<std::string> mappingTextError(const std::string& text);
 // nothing when there are none.
 std::optional<std::string> leftOutLinesWarning(const GamepadMappingList& list, const std::string& source);
 
-// A mapping file's text, or why it cannot be read (a folder, missing, unreadable, a read
-// error, larger than maxMappingFileBytes).
-struct MappingFileText {
-    std::string text;
-    std::optional<std::string> problem;
-};
-
-MappingFileText readMappingFile(const std::string& path);
+// A mapping file's text, or why it cannot be read (larger than maxMappingFileBytes among them).
+FileText readMappingFile(const std::string& path);
 
 // Hands the file's and the variable's mappings to GLFW (after glfwInit), each source in one
 // call. A file that cannot be read, does not parse or names too many pads ends the game

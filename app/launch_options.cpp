@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <type_traits>
 
 namespace velkor {
 
@@ -16,13 +17,18 @@ LaunchOptions launchOptions;
 
 namespace {
 
+// Sets the option from its value; the reason when the value is refused ("expected ...").
 using Apply = std::function<std::optional<std::string>(LaunchOptions&, const std::string&)>;
+// The option's value as the settings file writes it; nothing while it is unset.
+using Show = std::function<std::optional<std::string>(const LaunchOptions&)>;
 
 struct OptionRow {
     const char* name;
     const char* valueName;  // nullptr for a switch that takes no value
     const char* help;
     Apply apply;
+    // Only for the options the settings file keeps.
+    Show show = nullptr;
 };
 
 template <typename Number>
@@ -36,16 +42,37 @@ std::optional<Number> readNumber(const std::string& text) {
     return value;
 }
 
-std::string badValue(const std::string& name, const std::string& value, const std::string& wanted) {
-    return "Error: --" + name + " " + value + ": " + wanted + ".";
+// The shortest text that reads back as the same number.
+template <typename Number>
+std::string numberText(Number value) {
+    std::array<char, 32> text{};
+    const auto [stop, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() ? std::string(text.data(), stop) : std::string();
 }
 
-Apply intIn(const char* name, int low, int high, int LaunchOptions::*field) {
+template <typename Field>
+Show shown(Field LaunchOptions::*field) {
+    return [=](const LaunchOptions& options) -> std::optional<std::string> {
+        const auto& value = options.*field;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::optional<std::string>>) {
+            return value;
+        } else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) {
+            return std::string(value ? "true" : "false");
+        } else if constexpr (std::is_arithmetic_v<std::decay_t<decltype(value)>>) {
+            return numberText(value);
+        } else {
+            return value ? std::optional<std::string>(numberText(*value)) : std::nullopt;
+        }
+    };
+}
+
+// A whole number (`Field` an int or an optional int) within the bounds.
+template <typename Field>
+Apply intIn(int low, int high, Field LaunchOptions::*field) {
     return [=](LaunchOptions& options, const std::string& value) -> std::optional<std::string> {
         const auto number = readNumber<int>(value);
         if (!number || *number < low || *number > high) {
-            return badValue(name, value, "expected a whole number from " + std::to_string(low) + " to " +
-                                             std::to_string(high));
+            return "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
         }
         options.*field = *number;
         return std::nullopt;
@@ -53,7 +80,7 @@ Apply intIn(const char* name, int low, int high, int LaunchOptions::*field) {
 }
 
 template <typename Enum, std::size_t N>
-Apply oneOf(const char* name, const std::array<const char*, N>& words, Enum LaunchOptions::*field) {
+Apply oneOf(const std::array<const char*, N>& words, Enum LaunchOptions::*field) {
     return [=](LaunchOptions& options, const std::string& value) -> std::optional<std::string> {
         std::string list;
         for (std::size_t i = 0; i < N; ++i) {
@@ -63,21 +90,32 @@ Apply oneOf(const char* name, const std::array<const char*, N>& words, Enum Laun
             }
             list += (i == 0 ? "" : (i + 1 == N ? " or " : ", ")) + std::string(words[i]);
         }
-        return badValue(name, value, "expected " + list);
+        return "expected " + list;
     };
 }
 
+template <typename Enum, std::size_t N>
+Show shownWord(const std::array<const char*, N>& words, Enum LaunchOptions::*field) {
+    return [=](const LaunchOptions& options) -> std::optional<std::string> {
+        return std::string(words[static_cast<std::size_t>(options.*field)]);
+    };
+}
+
+// A switch: the command line hands it "true"; the settings file writes true or false.
 Apply flag(bool LaunchOptions::*field) {
-    return [=](LaunchOptions& options, const std::string&) -> std::optional<std::string> {
-        options.*field = true;
+    return [=](LaunchOptions& options, const std::string& value) -> std::optional<std::string> {
+        if (value != "true" && value != "false") {
+            return "expected true or false";
+        }
+        options.*field = value == "true";
         return std::nullopt;
     };
 }
 
-Apply text(const char* name, std::optional<std::string> LaunchOptions::*field) {
+Apply text(std::optional<std::string> LaunchOptions::*field) {
     return [=](LaunchOptions& options, const std::string& value) -> std::optional<std::string> {
         if (value.empty()) {
-            return badValue(name, "\"\"", "expected a file name");
+            return "expected a file name";
         }
         options.*field = value;
         return std::nullopt;
@@ -87,52 +125,49 @@ Apply text(const char* name, std::optional<std::string> LaunchOptions::*field) {
 std::optional<std::string> applyRenderScale(LaunchOptions& options, const std::string& value) {
     const auto scale = readNumber<float>(value);
     if (!scale || !std::isfinite(*scale) || *scale < 0.25f || *scale > 1.0f) {
-        return badValue("render-scale", value, "expected a number from 0.25 to 1.0");
+        return "expected a number from 0.25 to 1.0";
     }
     options.renderScale = *scale;
-    return std::nullopt;
-}
-
-std::optional<std::string> applyTargetFps(LaunchOptions& options, const std::string& value) {
-    const auto fps = readNumber<int>(value);
-    if (!fps || *fps < 1 || *fps > 240) {
-        return badValue("target-fps", value, "expected a whole number from 1 to 240");
-    }
-    options.targetFps = *fps;
     return std::nullopt;
 }
 
 std::optional<std::string> applyRecordSeconds(LaunchOptions& options, const std::string& value) {
     const auto seconds = readNumber<double>(value);
     if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0 || *seconds > longestRecordingSeconds) {
-        return badValue("record-seconds", value,
-                        "expected a number of seconds above 0, at most " + std::to_string(longestRecordingSeconds));
+        return "expected a number of seconds above 0, at most " + std::to_string(longestRecordingSeconds);
     }
     options.recordSeconds = *seconds;
     return std::nullopt;
 }
 
 constexpr std::array<const char*, 3> difficultyWords = {"easy", "normal", "hard"};
+constexpr std::array<const char*, 4> qualityWords = {"low", "medium", "high", "ultra"};
 
 const std::vector<OptionRow>& optionTable() {
+    using O = LaunchOptions;
     static const std::vector<OptionRow> rows = {
-        {"help", nullptr, "print this text and end", flag(&LaunchOptions::help)},
-        {"version", nullptr, "print the name and version and end", flag(&LaunchOptions::version)},
-        {"fullscreen", nullptr, "play full screen on the primary monitor", flag(&LaunchOptions::fullscreen)},
-        {"volume", "0-100", "master volume in percent (default 100)", intIn("volume", 0, 100, &LaunchOptions::volume)},
-        {"mute", nullptr, "start with the sound muted", flag(&LaunchOptions::mute)},
+        {"help", nullptr, "print this text and end", flag(&O::help)},
+        {"version", nullptr, "print the name and version and end", flag(&O::version)},
+        {"fullscreen", nullptr, "play full screen on the primary monitor", flag(&O::fullscreen),
+         shown(&O::fullscreen)},
+        {"volume", "0-100", "master volume in percent (default 100)", intIn(0, 100, &O::volume), shown(&O::volume)},
+        {"mute", nullptr, "start with the sound muted", flag(&O::mute), shown(&O::mute)},
         {"gamepad-mappings", "FILE", "extra gamepad mappings (game controller database format)",
-         text("gamepad-mappings", &LaunchOptions::gamepadMappings)},
-        {"bots", "0-3", "computer tanks added to a match (players plus bots at most 4)",
-         intIn("bots", 0, 3, &LaunchOptions::bots)},
+         text(&O::gamepadMappings), shown(&O::gamepadMappings)},
+        {"bots", "0-3", "computer tanks added to a match (players plus bots at most 4)", intIn(0, 3, &O::bots),
+         shown(&O::bots)},
         {"difficulty", "easy|normal|hard", "how well the computer tanks play (default normal)",
-         oneOf<Difficulty, 3>("difficulty", difficultyWords, &LaunchOptions::difficulty)},
+         oneOf(difficultyWords, &O::difficulty), shownWord(difficultyWords, &O::difficulty)},
         {"quality", "low|medium|high|ultra", "effects and render scale preset (default ultra)",
-         oneOf<QualityLevel, 4>("quality", {"low", "medium", "high", "ultra"}, &LaunchOptions::quality)},
-        {"render-scale", "0.25-1.0", "draw the scene at this share of the window's size", applyRenderScale},
-        {"target-fps", "N", "adapt the render scale to hold N frames per second", applyTargetFps},
-        {"record", "FILE", "record a video with sound (.mp4, .webm or .mkv)", text("record", &LaunchOptions::recordFile)},
+         oneOf(qualityWords, &O::quality), shownWord(qualityWords, &O::quality)},
+        {"render-scale", "0.25-1.0", "draw the scene at this share of the window's size", applyRenderScale,
+         shown(&O::renderScale)},
+        {"target-fps", "N", "adapt the render scale to hold N frames per second", intIn(1, 240, &O::targetFps),
+         shown(&O::targetFps)},
+        {"record", "FILE", "record a video with sound (.mp4, .webm or .mkv)", text(&O::recordFile)},
         {"record-seconds", "N", "stop recording after N seconds of game time", applyRecordSeconds},
+        {"save-settings", nullptr, "keep this run's options in the settings file for the next runs",
+         flag(&O::saveSettings)},
     };
     return rows;
 }
@@ -148,8 +183,9 @@ const OptionRow* findOption(const std::string& name) {
 
 }  // namespace
 
-ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
+ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args, const LaunchOptions& start) {
     ParsedLaunchOptions result;
+    result.options = start;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (i == 0 || (arg.rfind("--", 0) != 0 && arg != "-h")) {
@@ -167,7 +203,7 @@ ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
             result.error = "Error: unknown option " + arg.substr(0, equals) + ".";
             return result;
         }
-        std::string value;
+        std::string value = "true";
         if (row->valueName != nullptr) {
             if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
@@ -181,12 +217,36 @@ ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
             result.error = "Error: --" + name + " takes no value.";
             return result;
         }
-        if (auto error = row->apply(result.options, value)) {
-            result.error = *error;
+        if (auto reason = row->apply(result.options, value)) {
+            result.error = "Error: --" + name + " " + (value.empty() ? "\"\"" : value) + ": " + *reason + ".";
             return result;
         }
     }
     return result;
+}
+
+std::optional<std::string> applySetting(LaunchOptions& options, const std::string& key, const std::string& value) {
+    const OptionRow* row = findOption(key);
+    if (row == nullptr || row->show == nullptr) {
+        return "unknown key '" + key + "'";
+    }
+    if (auto reason = row->apply(options, value)) {
+        return key + " = " + value + ": " + *reason;
+    }
+    return std::nullopt;
+}
+
+std::string settingsLines(const LaunchOptions& options) {
+    std::string lines;
+    for (const OptionRow& row : optionTable()) {
+        if (row.show == nullptr) {
+            continue;
+        }
+        if (const std::optional<std::string> value = row.show(options)) {
+            lines += std::string(row.name) + " = " + *value + "\n";
+        }
+    }
+    return lines;
 }
 
 const char* difficultyName(Difficulty difficulty) {

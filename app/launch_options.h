@@ -26,6 +26,7 @@ struct LaunchOptions {
     std::optional<int> targetFps;
     std::optional<std::string> recordFile;
     std::optional<double> recordSeconds;
+    bool saveSettings = false;
 };
 
 struct ParsedLaunchOptions {
@@ -36,9 +37,18 @@ struct ParsedLaunchOptions {
     std::optional<std::string> error;
 };
 
-// Takes the options out of `args` (program path included). "--name value" and "--name=value"
-// are both accepted; an argument that starts with "--" and names no option is an error.
-ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args);
+// Takes the options out of `args` (program path included) and sets them over `start` (the
+// settings file's). "--name value" and "--name=value" are both accepted; an argument that
+// starts with "--" and names no option is an error.
+ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args, const LaunchOptions& start = {});
+
+// Sets one option the settings file keeps, named as its option without the dashes, a switch
+// with true or false. Why it is not set when it is not ("unknown key 'foo'",
+// "volume = 101: expected a whole number from 0 to 100").
+std::optional<std::string> applySetting(LaunchOptions& options, const std::string& key, const std::string& value);
+
+// "key = value" lines, one for each option the settings file keeps that has a value.
+std::string settingsLines(const LaunchOptions& options);
 
 // The word the option takes for a difficulty ("normal").
 const char* difficultyName(Difficulty difficulty);

@@ -1,6 +1,7 @@
 #include "scene/texture_cache.h"
 
 #include "core/content_warning.h"
+#include "core/user_folders.h"
 
 #include <unistd.h>
 #include <xxhash.h>
@@ -160,15 +161,11 @@ std::optional<TextureCacheKey> cacheKeyOf(const std::string& path, TextureRecipe
 }  // namespace
 
 std::optional<std::filesystem::path> textureCacheFolder() {
-    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-    if (cacheHome != nullptr && cacheHome[0] == '/') {
-        return std::filesystem::path(cacheHome) / "velkor" / "textures";
+    const std::optional<std::filesystem::path> cacheHome = userFolder("XDG_CACHE_HOME", ".cache");
+    if (!cacheHome) {
+        return std::nullopt;
     }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return std::filesystem::path(home) / ".cache" / "velkor" / "textures";
-    }
-    return std::nullopt;
+    return *cacheHome / "velkor" / "textures";
 }
 
 void warnAboutRebuiltEntry(const TextureLevels& made, const std::string& source) {

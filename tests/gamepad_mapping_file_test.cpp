@@ -1,4 +1,5 @@
 #include "app/gamepad_mapping_file.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -84,15 +85,6 @@ TEST(GamepadMappingList, ALargeDatabaseReachesGlfwAsOneLineAPad) {
     EXPECT_EQ(velkor::readMappingList(many).pads, velkor::maxMappingPads + 1);
 }
 
-struct TemporaryFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "velkor_mapping_file_test";
-    TemporaryFolder() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path); }
-};
-
 std::string sizedFile(const std::filesystem::path& path, std::uintmax_t size) {
     std::ofstream(path).close();
     std::filesystem::resize_file(path, size);
@@ -100,7 +92,7 @@ std::string sizedFile(const std::filesystem::path& path, std::uintmax_t size) {
 }
 
 TEST(GamepadMappingFile, ReadsAFileOrSaysWhyNot) {
-    const TemporaryFolder folder;
+    const velkor::test::TemporaryFolder folder("velkor_mapping_file_test");
     const std::string good = (folder.path / "good.txt").string();
     std::ofstream(good) << pad << "\n";
     struct FileCase {

@@ -89,7 +89,7 @@ TEST(LaunchOptions, UsageListsEveryOptionAndTheArgumentTable) {
     const std::string usage = velkor::launchUsage();
     for (const char* name : {"-h, --help", "--version", "--fullscreen", "--volume", "--mute", "--gamepad-mappings",
                              "--bots", "--difficulty", "--quality", "--render-scale", "--target-fps", "--record ",
-                             "--record-seconds", "<width> <height> <anything>"}) {
+                             "--record-seconds", "--save-settings", "<width> <height> <anything>"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

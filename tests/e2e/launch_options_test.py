@@ -18,7 +18,7 @@ TIMEOUT = 120
 # Every option of the launch table, in the usage as the player sees it.
 OPTIONS = ["-h, --help", "--version", "--fullscreen", "--volume 0-100", "--mute", "--gamepad-mappings FILE",
            "--bots 0-3", "--difficulty easy|normal|hard", "--quality low|medium|high|ultra",
-           "--render-scale 0.25-1.0", "--target-fps N", "--record FILE", "--record-seconds N"]
+           "--render-scale 0.25-1.0", "--target-fps N", "--record FILE", "--record-seconds N", "--save-settings"]
 ARGUMENT_TABLE = ["<width> <height>             a match in a window of that size",
                   "<width> <height> <anything>  the demo in a window of that size"]
 VALID_MAPPING = "0300000076656c6b6f72706164000000,Velkor Virtual Pad,a:b0,b:b1,start:b7,leftx:a0,platform:Linux,\n"

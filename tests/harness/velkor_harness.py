@@ -154,6 +154,8 @@ class Game:
             env["ALSOFT_CONF"] = config
         else:
             env.setdefault("ALSOFT_DRIVERS", "null")
+        # No settings file of the player's: a test that wants one passes XDG_CONFIG_HOME.
+        env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
         env.update(self.extra_env)
         self.process = subprocess.Popen([self.binary] + self.args, cwd=self.cwd, env=env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,

@@ -1,0 +1,19 @@
+#include "core/user_folders.h"
+
+#include <cstdlib>
+
+namespace velkor {
+
+std::optional<std::filesystem::path> userFolder(const char* variable, const char* underHome) {
+    const char* folder = std::getenv(variable);
+    if (folder != nullptr && folder[0] == '/') {
+        return std::filesystem::path(folder);
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::filesystem::path(home) / underHome;
+    }
+    return std::nullopt;
+}
+
+}  // namespace velkor
