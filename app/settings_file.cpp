@@ -44,11 +44,7 @@ std::optional<std::string> writeNewFile(const std::filesystem::path& path, const
 }  // namespace
 
 std::optional<std::filesystem::path> settingsPath() {
-    const std::optional<std::filesystem::path> configHome = userFolder("XDG_CONFIG_HOME", ".config");
-    if (!configHome) {
-        return std::nullopt;
-    }
-    return *configHome / "velkor" / "settings.ini";
+    return userFolder("XDG_CONFIG_HOME", ".config", std::filesystem::path("velkor") / "settings.ini");
 }
 
 SettingsRead loadSettings(const std::filesystem::path& path) {

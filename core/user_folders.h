@@ -6,8 +6,9 @@
 
 namespace velkor {
 
-// The folder the variable names, or `underHome` in $HOME when it is unset; only absolute paths
-// count, as the desktop rules ask. None when neither is set.
-std::optional<std::filesystem::path> userFolder(const char* variable, const char* underHome);
+// `inside` in the folder the variable names, or in `underHome` in $HOME when it is unset; only
+// absolute paths count, as the desktop rules ask. None when neither is set.
+std::optional<std::filesystem::path> userFolder(const char* variable, const char* underHome,
+                                                const std::filesystem::path& inside);
 
 }  // namespace velkor

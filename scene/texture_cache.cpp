@@ -161,11 +161,7 @@ std::optional<TextureCacheKey> cacheKeyOf(const std::string& path, TextureRecipe
 }  // namespace
 
 std::optional<std::filesystem::path> textureCacheFolder() {
-    const std::optional<std::filesystem::path> cacheHome = userFolder("XDG_CACHE_HOME", ".cache");
-    if (!cacheHome) {
-        return std::nullopt;
-    }
-    return *cacheHome / "velkor" / "textures";
+    return userFolder("XDG_CACHE_HOME", ".cache", std::filesystem::path("velkor") / "textures");
 }
 
 void warnAboutRebuiltEntry(const TextureLevels& made, const std::string& source) {
