@@ -50,15 +50,16 @@ std::string numberText(Number value) {
     return error == std::errc() ? std::string(text.data(), stop) : std::string();
 }
 
+// A switch as true or false, a number as its shortest text, a file name as it is.
 template <typename Field>
 Show shown(Field LaunchOptions::*field) {
     return [=](const LaunchOptions& options) -> std::optional<std::string> {
-        const auto& value = options.*field;
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::optional<std::string>>) {
+        const Field& value = options.*field;
+        if constexpr (std::is_same_v<Field, std::optional<std::string>>) {
             return value;
-        } else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) {
+        } else if constexpr (std::is_same_v<Field, bool>) {
             return std::string(value ? "true" : "false");
-        } else if constexpr (std::is_arithmetic_v<std::decay_t<decltype(value)>>) {
+        } else if constexpr (std::is_arithmetic_v<Field>) {
             return numberText(value);
         } else {
             return value ? std::optional<std::string>(numberText(*value)) : std::nullopt;

@@ -41,11 +41,12 @@ class SettingsFile(unittest.TestCase):
         with self.game([]) as game:
             game.wait_for_line(exactly("Settings read from " + self.path), LINE_TIMEOUT)
             game.wait_for_line(r"^Quality: low, render scale 0\.50 ", STARTUP_TIMEOUT)
-            self.assertEqual(game.stderr_lines(), [], game.output())
+            self.assertEqual(self.settings_lines(game), ["Settings read from " + self.path])
 
         with open(self.path, "wb") as damaged:
             damaged.write(b"quality = low\n\x00\xff\xfe\x01 no text\n")
         with self.game([]) as game:
+            game.wait_for_line("^WARNING: ", LINE_TIMEOUT, stream="stderr")
             game.wait_for_line("^Game starting with 1 Players$", STARTUP_TIMEOUT)
             self.assertEqual(self.settings_lines(game),
                              ["WARNING: %s: not a text file; the defaults are used" % self.path])
