@@ -32,17 +32,26 @@ int aimTarget(const BotSnapshot& snapshot, int hunted) {
     return prey >= 0 ? prey : nearestRival(snapshot, inRange);
 }
 
+bool mayFireAt(const BotSnapshot& snapshot, int rival, float range) {
+    if (snapshot.self.reloadLeft > 0.0f || rival < 0 || rival >= static_cast<int>(snapshot.rivals.size())) {
+        return false;
+    }
+    const BotRival& r = snapshot.rivals[static_cast<std::size_t>(rival)];
+    return r.alive && glm::distance(r.position, snapshot.self.position) <= range && beats(snapshot.self.kind, r.kind);
+}
+
 bool shouldFire(const BotSnapshot& snapshot, float range) {
-    if (snapshot.self.reloadLeft > 0.0f || !snapshot.barrelHit) {
+    return snapshot.barrelHit && mayFireAt(snapshot, *snapshot.barrelHit, range);
+}
+
+bool gunOnAimPoint(const BotSnapshot& snapshot, glm::vec3 aimPoint, float tolerance) {
+    const glm::vec3 way = aimPoint - snapshot.muzzle;
+    const float barrel = glm::length(snapshot.barrelDirection);
+    const float reach = glm::length(way);
+    if (barrel <= 0.0f || reach <= 0.0f) {
         return false;
     }
-    const int hit = *snapshot.barrelHit;
-    if (hit < 0 || hit >= static_cast<int>(snapshot.rivals.size())) {
-        return false;
-    }
-    const BotRival& rival = snapshot.rivals[static_cast<std::size_t>(hit)];
-    return rival.alive && glm::distance(rival.position, snapshot.self.position) <= range &&
-           beats(snapshot.self.kind, rival.kind);
+    return glm::dot(snapshot.barrelDirection / barrel, way / reach) >= std::cos(tolerance);
 }
 
 float drawAimError(std::mt19937& rng, float spread) {

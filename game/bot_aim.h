@@ -12,6 +12,8 @@ namespace velkor::scene {
 constexpr float botAimHeight = 0.5f;
 // Rivals farther than this are not aimed at (the shot reaches 300).
 constexpr float botAimRange = 250.0f;
+// How close, radians, the barrel must come to the aim point before a bot fires on its aim.
+constexpr float botGunSettled = 0.01f;
 
 // Where the target will be after `leadSeconds` of its present motion (aimed at the hull).
 glm::vec3 leadPoint(glm::vec3 targetPosition, glm::vec3 targetVelocity, float leadSeconds);
@@ -27,6 +29,13 @@ int aimTarget(const BotSnapshot& snapshot, int hunted);
 // Fires only with the gun loaded, a shot that would hit a living rival within `range`, and a
 // kind that beats it.
 bool shouldFire(const BotSnapshot& snapshot, float range);
+
+// Whether the barrel points at `aimPoint` within `tolerance` radians: a bot whose gun has come
+// round to where it aims trusts its aim and fires, right or wrong.
+bool gunOnAimPoint(const BotSnapshot& snapshot, glm::vec3 aimPoint, float tolerance);
+
+// Fires only with the gun loaded at a living rival within `range` that its kind beats.
+bool mayFireAt(const BotSnapshot& snapshot, int rival, float range);
 
 // An aim error drawn uniformly within the skill's spread.
 float drawAimError(std::mt19937& rng, float spread);

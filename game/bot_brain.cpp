@@ -29,13 +29,22 @@ BotCommands BotBrain::think(const BotSnapshot& snapshot, float dt) {
     commands.throttle = driving.throttle;
     commands.steer = driving.steer;
     commands.aimPoint = aim(snapshot, dt);
-    commands.fire = targetHeldFor_ >= skill_.reactionTime && shouldFire(snapshot, skill_.fireRange);
+    commands.fire = targetHeldFor_ >= skill_.reactionTime && wantsToFire(snapshot);
     tippedFor_ = snapshot.self.upright < botTippedUpright ? tippedFor_ + dt : 0.0f;
     commands.selfDestruct = tippedFor_ >= botTippedSeconds;
     if (commands.selfDestruct) {
         tippedFor_ = 0.0f;
     }
     return commands;
+}
+
+// On a rival in the line of fire, or on its own aim once the gun has come round to it.
+bool BotBrain::wantsToFire(const BotSnapshot& snapshot) const {
+    if (shouldFire(snapshot, skill_.fireRange)) {
+        return true;
+    }
+    return aimPoint_ && mayFireAt(snapshot, target_, skill_.fireRange) &&
+           gunOnAimPoint(snapshot, *aimPoint_, botGunSettled);
 }
 
 void BotBrain::loseTarget() {
@@ -82,9 +91,12 @@ std::optional<glm::vec3> BotBrain::aim(const BotSnapshot& snapshot, float dt) {
         return aimPoint_;
     }
     const BotRival& rival = snapshot.rivals[static_cast<std::size_t>(target)];
-    const glm::vec3 ahead = leadPoint(rival.position, rival.velocity, skill_.aimInterval);
-    aimPoint_ = aimWithError(snapshot.self.position, ahead, drawAimError(rng_, skill_.aimSpread),
-                             drawAimError(rng_, 0.5f * skill_.aimSpread));
+    const float lead = skill_.aimInterval * (1.0f + drawAimError(rng_, skill_.leadError));
+    const glm::vec3 ahead = leadPoint(rival.position, rival.velocity, lead);
+    const float spread =
+        aimSpreadAt(skill_, glm::distance(rival.position, snapshot.self.position), glm::length(rival.velocity));
+    aimPoint_ = aimWithError(snapshot.self.position, ahead, drawAimError(rng_, spread),
+                             drawAimError(rng_, 0.5f * spread));
     return aimPoint_;
 }
 

@@ -30,6 +30,7 @@ private:
     void rethinkGoal(const BotSnapshot& snapshot, float dt);
     DriveCommand drive(const BotSnapshot& snapshot, float dt);
     std::optional<glm::vec3> aim(const BotSnapshot& snapshot, float dt);
+    bool wantsToFire(const BotSnapshot& snapshot) const;
     glm::vec3 drawRoamPoint();
 
     BotSkill skill_;

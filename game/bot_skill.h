@@ -14,12 +14,21 @@ struct BotSkill {
     float aimInterval;
     // Seconds a bot keeps its gun on a new target before it may fire.
     float reactionTime;
-    // Largest aim error, radians, drawn anew with each aim.
+    // Largest aim error, radians, at close range against a standing target; drawn anew with
+    // each aim.
     float aimSpread;
     // Metres within which it fires (a shot reaches 300, a player rarely hits that far).
     float fireRange;
+    // Radians the aim error grows by for each metre a second the target moves.
+    float spreadPerSpeed = 0.0f;
+    // The largest share by which it misjudges how far ahead of a moving target to aim.
+    float leadError = 0.0f;
 };
 
 BotSkill botSkillFor(Difficulty difficulty);
+
+// The largest aim error, radians, at `distance` metres against a target moving at
+// `targetSpeed` metres a second: farther and faster targets are harder to judge.
+float aimSpreadAt(const BotSkill& skill, float distance, float targetSpeed);
 
 }  // namespace velkor::scene

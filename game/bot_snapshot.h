@@ -45,6 +45,9 @@ struct BotSnapshot {
     const BotTerrain* terrain = nullptr;
     // The rival a shot fired now would hit (a ray along the barrel), if any.
     std::optional<int> barrelHit;
+    // Where a shot leaves the barrel and which way it flies (zero: unknown).
+    glm::vec3 muzzle{0.0f};
+    glm::vec3 barrelDirection{0.0f};
 };
 
 // What the bot asks of its tank: the same requests a player's input makes.

@@ -77,6 +77,9 @@ BotSnapshot BotTank::look() {
     }
     if (snapshot.self.reloadLeft <= 0.0f) {
         snapshot.barrelHit = rivalInLineOfFire(rivals);
+        const auto [from, to] = shotRay();
+        snapshot.muzzle = from;
+        snapshot.barrelDirection = glm::normalize(to - from);
     }
     return snapshot;
 }

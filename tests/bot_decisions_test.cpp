@@ -3,6 +3,8 @@
 
 #include "game/bot_aim.h"
 #include "game/bot_brain.h"
+#include "game/bot_skill.h"
+#include "game/difficulty.h"
 #include "game/bot_goal.h"
 #include "game/bot_steering.h"
 #include "game/bot_terrain.h"
@@ -178,6 +180,85 @@ TEST(BotFiring, HoldsFireWithoutALoadedGunALivingTargetOrTheReactionTime) {
         }
         EXPECT_EQ(fired, c.fires);
     }
+}
+
+TEST(BotFiring, TrustsItsOwnAimOnceTheGunHasComeRoundToIt) {
+    struct Case {
+        const char* what;
+        Kind rival;
+        float gunOffAim;  // radians between the barrel and the aim point
+        float heldFor;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"gun on its aim point, the shot would miss", Kind::Scissors, 0.0f, 1.0f, true},
+        {"gun still coming round", Kind::Scissors, 0.1f, 1.0f, false},
+        {"gun on aim but its kind loses", Kind::Paper, 0.0f, 1.0f, false},
+        {"gun on aim, not reacted yet", Kind::Scissors, 0.0f, 0.3f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotSnapshot snapshot = duel(Kind::Rock, c.rival);
+        // The aim of a bot that never strays: the standing rival's hull middle.
+        const glm::vec3 aim = snapshot.rivals[0].position + glm::vec3(0.0f, botAimHeight, 0.0f);
+        snapshot.barrelDirection = turnedBy(glm::normalize(aim - snapshot.muzzle), c.gunOffAim);
+        BotBrain brain(BotSkill{10.0f, 10.0f, 0.5f, 0.0f, 150.0f}, 5);
+        bool fired = false;
+        for (float t = 0.0f; t < c.heldFor; t += 0.05f) {
+            fired = brain.think(snapshot, 0.05f).fire;
+        }
+        EXPECT_EQ(fired, c.fires);
+    }
+}
+
+TEST(BotSkills, EasierBotsAimWorseReactLaterAndRethinkLessOften) {
+    const velkor::Difficulty order[] = {velkor::Difficulty::Easy, velkor::Difficulty::Normal, velkor::Difficulty::Hard};
+    for (int i = 0; i + 1 < 3; ++i) {
+        const BotSkill easier = botSkillFor(order[i]);
+        const BotSkill harder = botSkillFor(order[i + 1]);
+        SCOPED_TRACE("difficulty " + std::to_string(i) + " against " + std::to_string(i + 1));
+        for (const float distance : {5.0f, 40.0f, 120.0f}) {
+            for (const float speed : {0.0f, 10.0f}) {
+                EXPECT_GT(aimSpreadAt(easier, distance, speed), aimSpreadAt(harder, distance, speed))
+                    << distance << " m, " << speed << " m/s";
+            }
+        }
+        EXPECT_GT(easier.reactionTime, harder.reactionTime);
+        EXPECT_GT(easier.decisionInterval, harder.decisionInterval);
+        EXPECT_GT(easier.aimInterval, harder.aimInterval);
+        EXPECT_GT(easier.leadError, harder.leadError);
+        EXPECT_LT(easier.fireRange, harder.fireRange);
+    }
+}
+
+TEST(BotSkills, AimErrorGrowsWithDistanceAndTheTargetsSpeed) {
+    for (const velkor::Difficulty d : {velkor::Difficulty::Easy, velkor::Difficulty::Normal, velkor::Difficulty::Hard}) {
+        const BotSkill skill = botSkillFor(d);
+        EXPECT_GT(aimSpreadAt(skill, 100.0f, 0.0f), aimSpreadAt(skill, 20.0f, 0.0f));
+        EXPECT_GT(aimSpreadAt(skill, 50.0f, 10.0f), aimSpreadAt(skill, 50.0f, 0.0f));
+        EXPECT_GT(aimSpreadAt(skill, 0.0f, 0.0f), 0.0f) << "every bot errs a little";
+    }
+}
+
+// The share of aims that would miss a tank's hull (1.5 m either side of its middle) standing
+// 80 m away: an easy bot misses often, a hard one seldom.
+TEST(BotAiming, AnEasyBotsAimMissesAStandingTankFarMoreOftenThanAHardOnes) {
+    const auto missShare = [](velkor::Difficulty difficulty) {
+        const BotSkill skill = botSkillFor(difficulty);
+        BotBrain brain(skill, 17);
+        const BotSnapshot snapshot = duel(Kind::Rock, Kind::Scissors, {80.0f, 0.0f, 0.0f});
+        int misses = 0;
+        const int aims = 400;
+        for (int i = 0; i < aims; ++i) {
+            // A step of one aim interval draws a fresh aim.
+            const glm::vec3 aim = *brain.think(snapshot, skill.aimInterval).aimPoint;
+            misses += std::abs(aim.z) > 1.5f ? 1 : 0;
+        }
+        return static_cast<float>(misses) / aims;
+    };
+    EXPECT_GT(missShare(velkor::Difficulty::Easy), 0.4f);
+    EXPECT_LT(missShare(velkor::Difficulty::Hard), 0.05f);
+    EXPECT_GT(missShare(velkor::Difficulty::Easy), missShare(velkor::Difficulty::Normal));
 }
 
 TEST(BotAiming, LeadsACrossingTargetAndNotOneComingStraightOn) {
