@@ -266,6 +266,8 @@ Tally playMatches(const Options& options) {
                 watch.lastScore = 0;
             }
             playerLastScore = 0;
+            // The restart wrecks every tank; that is no death in the match.
+            playerWasDead = true;
             matchStart = time;
         }
     }

@@ -48,7 +48,7 @@ bool gunOnAimPoint(const BotSnapshot& snapshot, glm::vec3 aimPoint, float tolera
     const glm::vec3 way = aimPoint - snapshot.muzzle;
     const float barrel = glm::length(snapshot.barrelDirection);
     const float reach = glm::length(way);
-    if (barrel <= 0.0f || reach <= 0.0f) {
+    if (tolerance <= 0.0f || barrel <= 0.0f || reach <= 0.0f) {
         return false;
     }
     return glm::dot(snapshot.barrelDirection / barrel, way / reach) >= std::cos(tolerance);

@@ -12,8 +12,6 @@ namespace velkor::scene {
 constexpr float botAimHeight = 0.5f;
 // Rivals farther than this are not aimed at (the shot reaches 300).
 constexpr float botAimRange = 250.0f;
-// How close, radians, the barrel must come to the aim point before a bot fires on its aim.
-constexpr float botGunSettled = 0.01f;
 
 // Where the target will be after `leadSeconds` of its present motion (aimed at the hull).
 glm::vec3 leadPoint(glm::vec3 targetPosition, glm::vec3 targetVelocity, float leadSeconds);
@@ -30,8 +28,8 @@ int aimTarget(const BotSnapshot& snapshot, int hunted);
 // kind that beats it.
 bool shouldFire(const BotSnapshot& snapshot, float range);
 
-// Whether the barrel points at `aimPoint` within `tolerance` radians: a bot whose gun has come
-// round to where it aims trusts its aim and fires, right or wrong.
+// Whether the barrel points at `aimPoint` within `tolerance` radians (never for 0): a bot whose
+// gun has come round to where it aims may trust its aim and fire, right or wrong.
 bool gunOnAimPoint(const BotSnapshot& snapshot, glm::vec3 aimPoint, float tolerance);
 
 // Fires only with the gun loaded at a living rival within `range` that its kind beats.

@@ -44,7 +44,7 @@ bool BotBrain::wantsToFire(const BotSnapshot& snapshot) const {
         return true;
     }
     return aimPoint_ && mayFireAt(snapshot, target_, skill_.fireRange) &&
-           gunOnAimPoint(snapshot, *aimPoint_, botGunSettled);
+           gunOnAimPoint(snapshot, *aimPoint_, skill_.trustedAim);
 }
 
 void BotBrain::loseTarget() {

@@ -23,6 +23,9 @@ struct BotSkill {
     float spreadPerSpeed = 0.0f;
     // The largest share by which it misjudges how far ahead of a moving target to aim.
     float leadError = 0.0f;
+    // Radians within which, once its gun has come round to its own aim point, it fires on that
+    // aim, right or wrong (0: it waits until a ray along the barrel meets the rival).
+    float trustedAim = 0.0f;
 };
 
 BotSkill botSkillFor(Difficulty difficulty);

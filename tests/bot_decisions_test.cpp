@@ -202,7 +202,7 @@ TEST(BotFiring, TrustsItsOwnAimOnceTheGunHasComeRoundToIt) {
         // The aim of a bot that never strays: the standing rival's hull middle.
         const glm::vec3 aim = snapshot.rivals[0].position + glm::vec3(0.0f, botAimHeight, 0.0f);
         snapshot.barrelDirection = turnedBy(glm::normalize(aim - snapshot.muzzle), c.gunOffAim);
-        BotBrain brain(BotSkill{10.0f, 10.0f, 0.5f, 0.0f, 150.0f}, 5);
+        BotBrain brain(BotSkill{10.0f, 10.0f, 0.5f, 0.0f, 150.0f, 0.0f, 0.0f, 0.01f}, 5);
         bool fired = false;
         for (float t = 0.0f; t < c.heldFor; t += 0.05f) {
             fired = brain.think(snapshot, 0.05f).fire;
@@ -228,6 +228,7 @@ TEST(BotSkills, EasierBotsAimWorseReactLaterAndRethinkLessOften) {
         EXPECT_GT(easier.aimInterval, harder.aimInterval);
         EXPECT_GT(easier.leadError, harder.leadError);
         EXPECT_LT(easier.fireRange, harder.fireRange);
+        EXPECT_GT(easier.trustedAim, harder.trustedAim) << "the better bot waits for a surer shot";
     }
 }
 
