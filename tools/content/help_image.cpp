@@ -1,5 +1,6 @@
 #include "help_image.h"
 
+#include "help_keys.h"
 #include "noise.h"
 #include "tank_atlas.h"
 #include "text.h"
@@ -11,11 +12,6 @@
 namespace velkor::content {
 
 namespace {
-
-struct KeyLine {
-    std::string key;
-    std::string action;
-};
 
 const glm::vec3 heading(1.0f, 0.82f, 0.3f);
 const glm::vec3 keyColour(0.55f, 0.85f, 1.0f);
@@ -30,12 +26,13 @@ TextStyle style(const std::string& font, int size, glm::vec3 colour) {
 }
 
 // A titled list of keys and what they do; returns the y below it.
-float keyBlock(Image& image, glm::vec2 at, const std::string& title, const std::vector<KeyLine>& lines, float keyWidth) {
+template <std::size_t N>
+float keyBlock(Image& image, glm::vec2 at, const std::string& title, const std::array<HelpKey, N>& lines, float keyWidth) {
     drawText(image, title, at, style(boldFont, 27, heading), Anchor::Left);
     float y = at.y + 42.0f;
-    for (const KeyLine& line : lines) {
-        drawText(image, line.key, {at.x, y}, style(boldFont, 22, keyColour), Anchor::Left);
-        drawText(image, line.action, {at.x + keyWidth, y}, style(regularFont, 22, textColour), Anchor::Left);
+    for (const HelpKey& line : lines) {
+        drawText(image, std::string(line.key), {at.x, y}, style(boldFont, 22, keyColour), Anchor::Left);
+        drawText(image, std::string(line.action), {at.x + keyWidth, y}, style(regularFont, 22, textColour), Anchor::Left);
         y += 31.0f;
     }
     return y;
@@ -69,7 +66,7 @@ void kindLine(Image& image, glm::vec2 at, const std::vector<std::pair<std::strin
 }  // namespace
 
 Image helpImage() {
-    Image image(1280, 960, 3);
+    Image image(1280, 1080, 3);
     background(image);
     TextStyle title = style(boldFont, 84, glm::vec3(1.0f));
     title.top = glm::vec3(1.0f, 0.95f, 0.6f);
@@ -79,41 +76,21 @@ Image helpImage() {
     drawText(image, "VELKOR", {640.0f, 70.0f}, title);
     drawText(image, "Tank battle of rock, paper and scissors", {640.0f, 135.0f}, style(regularFont, 28, textColour));
 
-    keyBlock(image, {70.0f, 215.0f}, "KEYBOARD AND MOUSE (one player)",
-             {{"W / S", "drive forward / reverse"},
-              {"A / D", "steer left / right"},
-              {"Mouse", "turn the camera and aim the turret"},
-              {"Left click", "fire"},
-              {"Wheel", "camera closer / farther"},
-              {"L", "headlights on / off"},
-              {"Enter", "next match, once someone has won"},
-              {"Esc", "quit"},
-              {"1 2 3 4", "test: become scissors, rock, paper, duck"},
-              {"K", "test: blow up your own tank"}},
-             190.0f);
-    keyBlock(image, {700.0f, 215.0f}, "GAMEPADS (two to four players)",
-             {{"Left stick", "drive and steer"},
-              {"Right stick", "camera and aim"},
-              {"Button 5 (RB)", "fire"},
-              {"Button 4 (LB)", "self-destruct (costs a point)"},
-              {"Button 0 (A)", "invert the camera's up / down"}},
-             210.0f);
-    keyBlock(image, {700.0f, 420.0f}, "F-KEYS",
-             {{"F1", "help"}, {"F2", "frame time"}, {"F3", "wire frame"}, {"F4 / F5", "texture filtering / mip maps"},
-              {"F6 / F7", "shadows / normal mapping"}, {"F8 / F10", "frustum culling / its counter"},
-              {"F9 / F11", "SSAO / bloom"}, {"F12", "depth of field"}},
-             130.0f);
+    keyBlock(image, {70.0f, 215.0f}, "KEYBOARD AND MOUSE (one player)", keyboardHelpKeys, 190.0f);
+    keyBlock(image, {70.0f, 590.0f}, "ANY TIME", anyTimeHelpKeys, 190.0f);
+    keyBlock(image, {700.0f, 215.0f}, "GAMEPADS (two to four players)", gamepadHelpKeys, 215.0f);
+    keyBlock(image, {700.0f, 545.0f}, "F-KEYS", functionHelpKeys, 130.0f);
 
-    drawText(image, "RULES", {70.0f, 640.0f}, style(boldFont, 28, heading), Anchor::Left);
-    kindLine(image, {70.0f, 690.0f},
+    drawText(image, "RULES", {70.0f, 810.0f}, style(boldFont, 28, heading), Anchor::Left);
+    kindLine(image, {70.0f, 860.0f},
              {{"SCISSORS", 1}, {"cut", 0}, {"PAPER,", 3}, {"  ", 0}, {"PAPER", 3}, {"covers", 0}, {"ROCK,", 2},
               {"  ", 0}, {"ROCK", 2}, {"breaks", 0}, {"SCISSORS.", 1}});
-    kindLine(image, {70.0f, 734.0f}, {{"DUCK", 4}, {"beats them all for 13.5 seconds, and no shot can destroy a duck.", 0}});
+    kindLine(image, {70.0f, 904.0f}, {{"DUCK", 4}, {"beats them all for 13.5 seconds, and no shot can destroy a duck.", 0}});
     const char* rules[] = {
         "Drive through a spinning item to take its kind. A shot destroys a tank only if your kind beats its kind.",
         "Leaving the arena costs a point and the tank. Kill streaks of two to six are announced.",
         "The first player to reach 10 kills wins the match; Enter starts the next one."};
-    float y = 790.0f;
+    float y = 960.0f;
     for (const char* rule : rules) {
         drawText(image, rule, {70.0f, y}, style(regularFont, 22, textColour), Anchor::Left);
         y += 34.0f;
