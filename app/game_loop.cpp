@@ -2,6 +2,7 @@
 
 #include "app/bot_roster.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/demo_script.h"
 #include "app/display_loss.h"
 #include "app/display_mode.h"
@@ -12,6 +13,7 @@
 #include "app/match.h"
 #include "app/pad_connections.h"
 #include "app/pause.h"
+#include "app/pictures_folder.h"
 #include "app/recorder.h"
 #include "app/recording_progress.h"
 #include "app/render_scale.h"
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -429,6 +432,10 @@ int runGame(int argc, char** argv) {
     if (commandLine.error) {
         fatalExit(FatalStream::Output, *commandLine.error);
     }
+    // From here on the game works in its data folder; the files named on the command line are
+    // read from where it was started.
+    const std::filesystem::path startFolder = enterDataFolder(args.front());
+    resolveFileOptions(launchOptions, startFolder);
     if (recording()) {
         if (const std::optional<std::string> error = checkRecordingTarget(*launchOptions.recordFile)) {
             fatalExit(FatalStream::Error, *error);
@@ -448,7 +455,7 @@ int runGame(int argc, char** argv) {
     DisplayLossExit displayLoss(releaseDevices);
     openWindow();
     displayLoss.watch(window);
-    openWindowCommands(window);
+    openWindowCommands(window, screenshotFolder(startFolder / "screenshots"));
     createSoundEngine();
     setUpCursor();
     detectPlayers();

@@ -1,5 +1,6 @@
 #include "app/launch_options.h"
 
+#include "app/data_folder.h"
 #include "app/recording_progress.h"
 
 #include <array>
@@ -113,6 +114,7 @@ Apply flag(bool LaunchOptions::*field) {
     };
 }
 
+// A file name; resolveFileOptions lists every field this fills.
 Apply text(std::optional<std::string> LaunchOptions::*field) {
     return [=](LaunchOptions& options, const std::string& value) -> std::optional<std::string> {
         if (value.empty()) {
@@ -248,6 +250,14 @@ std::string settingsLines(const LaunchOptions& options) {
         }
     }
     return lines;
+}
+
+void resolveFileOptions(LaunchOptions& options, const std::filesystem::path& startFolder) {
+    for (std::optional<std::string>* file : {&options.gamepadMappings, &options.recordFile}) {
+        if (file->has_value()) {
+            **file = fromStartFolder(startFolder, **file);
+        }
+    }
 }
 
 const char* difficultyName(Difficulty difficulty) {

@@ -4,6 +4,7 @@
 
 #include "game/difficulty.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ std::optional<std::string> applySetting(LaunchOptions& options, const std::strin
 
 // "key = value" lines, one for each option the settings file keeps that has a value.
 std::string settingsLines(const LaunchOptions& options);
+
+// Makes every file the options name (FILE in the usage) absolute, read from `startFolder`: the
+// game works in its data folder, not where the player started it.
+void resolveFileOptions(LaunchOptions& options, const std::filesystem::path& startFolder);
 
 // The word the option takes for a difficulty ("normal").
 const char* difficultyName(Difficulty difficulty);

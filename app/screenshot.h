@@ -1,5 +1,5 @@
 #pragma once
-// PrintScreen: the whole window as a PNG under screenshots/ in the working directory. The
+// PrintScreen: the whole window as a PNG in the player's screenshot folder. The
 // pixels are read back through the frame reader (the read is started after one frame is drawn
 // and collected after the next), and the file is encoded and written on a worker thread, so
 // the frames go on while a screenshot is taken.
@@ -41,7 +41,7 @@ std::string writePng(const FrameImage& image, const std::filesystem::path& path)
 
 class Screenshots {
 public:
-    explicit Screenshots(std::filesystem::path folder = "screenshots");
+    explicit Screenshots(std::filesystem::path folder);
     ~Screenshots();
     Screenshots(const Screenshots&) = delete;
     Screenshots& operator=(const Screenshots&) = delete;

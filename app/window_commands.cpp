@@ -15,9 +15,9 @@ std::unique_ptr<Screenshots> screenshots;
 
 }  // namespace
 
-void openWindowCommands(GLFWwindow* window) {
+void openWindowCommands(GLFWwindow* window, const std::filesystem::path& screenshotFolder) {
     commandWindow = window;
-    screenshots = std::make_unique<Screenshots>();
+    screenshots = std::make_unique<Screenshots>(screenshotFolder);
 }
 
 void closeWindowCommands() {

@@ -1,9 +1,9 @@
 """Fullscreen and screenshots in the real game under Xvfb, in one start: --fullscreen fills the
 screen (the sizes from the arguments are only kept for the window, with a console line), Alt+Enter
 goes to that window and back to fullscreen with every part of the picture drawn at each size, and
-PrintScreen saves a PNG of the whole window under screenshots/ in the working directory (made if
-missing) showing what the window shows, or says why it could not. The gamepad mappings of
---gamepad-mappings are read."""
+PrintScreen saves a PNG of the whole window in Velkor/ of $XDG_PICTURES_DIR (made if missing),
+printing its full path, showing what the window shows, or says why it could not. The gamepad
+mappings of --gamepad-mappings are read."""
 
 import os
 import re
@@ -37,11 +37,12 @@ def image_size(path):
 
 
 class GameFolder:
-    """A working directory of its own with links to the game and its data, so the screenshots
-    folder the game makes lands there and goes with it."""
+    """A folder of its own with links to the game and its data, and a pictures folder in it, so
+    the screenshots the game saves land there and go with it."""
 
     def __init__(self, test):
         self.path = tempfile.mkdtemp(prefix="velkor_window_keys_")
+        self.pictures = os.path.join(self.path, "pictures")
         for name in ("velkor", "shaders", "content", "Models"):
             source = os.path.join(build_dir(), name)
             if os.path.exists(source):
@@ -80,7 +81,7 @@ class WindowKeys(unittest.TestCase):
     def test_fullscreen_alt_enter_and_screenshots(self):
         screen = screen_size()
         args = ["--fullscreen", "--gamepad-mappings", self.mappings, str(WIDTH), str(HEIGHT)]
-        with Game(args=args, cwd=self.folder.path) as game:
+        with Game(args=args, cwd=self.folder.path, env={"XDG_PICTURES_DIR": self.folder.pictures}) as game:
             game.wait_for_lines([
                 exactly("Fullscreen: the window size %d x %d is only used when Alt+Enter leaves fullscreen"
                         % (WIDTH, HEIGHT)),
@@ -97,9 +98,8 @@ class WindowKeys(unittest.TestCase):
 
             game.key("Print")
             line = game.wait_for_line(r"^Screenshot saved: ", LINE_TIMEOUT)
-            relative = line[len("Screenshot saved: "):]
-            self.assertRegex(relative, r"^screenshots/velkor-\d{8}-\d{6}-\d{3}\.png$")
-            saved = os.path.join(self.folder.path, relative)
+            saved = line[len("Screenshot saved: "):]
+            self.assertRegex(saved, r"^%s/Velkor/velkor-\d{8}-\d{6}-\d{3}\.png$" % re.escape(self.folder.pictures))
             self.assertTrue(os.path.isfile(saved), saved)
             shutil.copy(saved, self.shots)
             self.assertEqual(image_size(saved), (WIDTH, HEIGHT))
@@ -109,12 +109,12 @@ class WindowKeys(unittest.TestCase):
 
             # A folder nobody may write into (not even root may make files in /sys): the line
             # says why the picture is missing.
-            shutil.rmtree(os.path.join(self.folder.path, "screenshots"))
-            os.symlink("/sys", os.path.join(self.folder.path, "screenshots"))
+            shutil.rmtree(os.path.join(self.folder.pictures, "Velkor"))
+            os.symlink("/sys", os.path.join(self.folder.pictures, "Velkor"))
             game.key("Print")
             line = game.wait_for_line(r"^Could not save screenshot ", LINE_TIMEOUT)
-            self.assertRegex(line, r"^Could not save screenshot screenshots/velkor-\d{8}-\d{6}-\d{3}\.png: "
-                                   r"Permission denied$")
+            self.assertRegex(line, r"^Could not save screenshot %s/Velkor/velkor-\d{8}-\d{6}-\d{3}\.png: "
+                                   r"Permission denied$" % re.escape(self.folder.pictures))
 
             # Back to fullscreen, and to the window once more: its size comes back each time.
             self.toggle(game, "Fullscreen: %d x %d" % screen)

@@ -1,0 +1,120 @@
+#include "app/pictures_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace velkor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The base directory variables count only when they name an absolute path.
+std::optional<std::string> absoluteOrNone(const std::optional<std::string>& path) {
+    if (path && !path->empty() && path->front() == '/') {
+        return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The text between the quotes of `"value"`, with backslash escapes undone.
+std::optional<std::string> unquoted(std::string_view value) {
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+        return std::nullopt;
+    }
+    std::string text;
+    for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == '\\' && i + 2 < value.size()) {
+            ++i;
+        }
+        text += value[i];
+    }
+    return text;
+}
+
+std::optional<std::string> readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::optional<fs::path> picturesDirOfUserDirs(std::string_view text, const std::string& home) {
+    constexpr std::string_view key = "XDG_PICTURES_DIR=";
+    std::istringstream lines{std::string(text)};
+    std::optional<fs::path> found;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string_view entry = trimmed(line);
+        if (entry.substr(0, key.size()) != key) {
+            continue;
+        }
+        const std::optional<std::string> value = unquoted(trimmed(entry.substr(key.size())));
+        if (!value) {
+            continue;
+        }
+        // The file allows only "$HOME" followed by a path, or an absolute path; the last line wins.
+        if (*value == "$HOME" || value->rfind("$HOME/", 0) == 0) {
+            found = fs::path(home + value->substr(std::string_view("$HOME").size())).lexically_normal();
+        } else if (!value->empty() && value->front() == '/') {
+            found = fs::path(*value).lexically_normal();
+        }
+    }
+    return found;
+}
+
+std::optional<fs::path> screenshotFolderFor(const PicturesLookup& lookup) {
+    if (const std::optional<std::string> pictures = absoluteOrNone(lookup.picturesVariable)) {
+        return fs::path(*pictures) / "Velkor";
+    }
+    const std::optional<std::string> home = absoluteOrNone(lookup.home);
+    if (!home) {
+        return std::nullopt;
+    }
+    if (lookup.userDirs) {
+        if (const std::optional<fs::path> pictures = picturesDirOfUserDirs(*lookup.userDirs, *home)) {
+            return *pictures / "Velkor";
+        }
+    }
+    return fs::path(*home) / "Pictures" / "Velkor";
+}
+
+std::optional<fs::path> userDirsFile(const std::optional<std::string>& configHome,
+                                     const std::optional<std::string>& home) {
+    if (const std::optional<std::string> config = absoluteOrNone(configHome)) {
+        return fs::path(*config) / "user-dirs.dirs";
+    }
+    if (const std::optional<std::string> folder = absoluteOrNone(home)) {
+        return fs::path(*folder) / ".config" / "user-dirs.dirs";
+    }
+    return std::nullopt;
+}
+
+fs::path screenshotFolder(const fs::path& fallback) {
+    PicturesLookup lookup;
+    lookup.picturesVariable = environmentValue("XDG_PICTURES_DIR");
+    lookup.home = environmentValue("HOME");
+    if (const std::optional<fs::path> file = userDirsFile(environmentValue("XDG_CONFIG_HOME"), lookup.home)) {
+        lookup.userDirs = readText(*file);
+    }
+    return screenshotFolderFor(lookup).value_or(fallback);
+}
+
+}  // namespace velkor
