@@ -552,6 +552,29 @@ TEST(ContentOverlay, HelpPictureIsReadableSize) {
     EXPECT_GE(FreeImage_GetHeight(picture.get()), 720u);
 }
 
+TEST(ContentOverlay, IconIsASquareOfTheGameWithClearCorners) {
+    const Bitmap picture = loadPicture("icons/velkor.png");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(FreeImage_GetBPP(picture.get()), 32u);
+    ASSERT_EQ(FreeImage_GetWidth(picture.get()), 256u);
+    ASSERT_EQ(FreeImage_GetHeight(picture.get()), 256u);
+    const auto texel = [&](int x, int y) {
+        // FreeImage keeps the bottom row first.
+        const BYTE* pixel = FreeImage_GetScanLine(picture.get(), 255 - y) + x * 4;
+        return glm::ivec4(pixel[FI_RGBA_RED], pixel[FI_RGBA_GREEN], pixel[FI_RGBA_BLUE], pixel[FI_RGBA_ALPHA]);
+    };
+    for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(255, 0), glm::ivec2(0, 255), glm::ivec2(255, 255)}) {
+        EXPECT_EQ(texel(corner.x, corner.y).a, 0) << corner.x << ", " << corner.y;
+    }
+    // Opaque inside the square; the stripe along the hull shows the red, green and blue kinds.
+    EXPECT_EQ(texel(128, 20).a, 255);
+    EXPECT_EQ(texel(128, 236).a, 255);
+    const std::array<glm::ivec4, 3> stripe = {texel(80, 139), texel(131, 139), texel(180, 139)};
+    EXPECT_GT(stripe[0].r, stripe[0].g + 100) << "scissors red";
+    EXPECT_GT(stripe[1].g, stripe[1].r + 100) << "rock green";
+    EXPECT_GT(stripe[2].b, stripe[2].r + 100) << "paper blue";
+}
+
 struct Sound {
     int channels = 0;
     long rate = 0;

@@ -3,6 +3,7 @@
 #include "arena_models.h"
 #include "arena_textures.h"
 #include "help_image.h"
+#include "icon.h"
 #include "item_models.h"
 #include "item_textures.h"
 #include "overlay_images.h"
@@ -39,6 +40,7 @@ std::vector<Job> allJobs() {
     jobs.push_back({"arena textures", [](const OutputFolders& f) { writeArenaTextures(f.content); }});
     jobs.push_back({"overlay images", [](const OutputFolders& f) { writeOverlayImages(f.content); }});
     jobs.push_back({"help image", [](const OutputFolders& f) { writeHelpImage(f.models); }});
+    jobs.push_back({"game icon", [](const OutputFolders& f) { writeGameIcon(f.icons); }});
     jobs.push_back({"arena models", [](const OutputFolders& f) { writeArenaModels(f.content); }});
     return jobs;
 }

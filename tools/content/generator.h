@@ -10,6 +10,7 @@ namespace velkor::content {
 struct OutputFolders {
     std::filesystem::path content;  // <root>/content
     std::filesystem::path models;   // <root>/Models (the help picture)
+    std::filesystem::path icons;    // <root>/icons (the icon of the menu entry)
 };
 
 // One independent piece of the content: it writes its own files and reads nothing that another

@@ -8,7 +8,8 @@
 #include <iostream>
 #include <thread>
 
-// Usage: velkor_content <folder>. Writes <folder>/content/... and <folder>/Models/help.png.
+// Usage: velkor_content <folder>. Writes <folder>/content/..., <folder>/Models/help.png and
+// <folder>/icons/velkor.png.
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: velkor_content <output folder>" << std::endl;
@@ -16,10 +17,11 @@ int main(int argc, char** argv) {
     }
     const auto start = std::chrono::steady_clock::now();
     const std::filesystem::path root(argv[1]);
-    const velkor::content::OutputFolders folders{root / "content", root / "Models"};
+    const velkor::content::OutputFolders folders{root / "content", root / "Models", root / "icons"};
     try {
         std::filesystem::create_directories(folders.content);
         std::filesystem::create_directories(folders.models);
+        std::filesystem::create_directories(folders.icons);
         FreeImage_Initialise(FALSE);
         const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
         const auto jobs = velkor::content::allJobs();
