@@ -53,6 +53,7 @@ build_sanitized_tests() {
   mkdir -p "$sanitize/tools"
   ln -sfn "$build/content" "$sanitize/content"
   ln -sfn "$build/Models" "$sanitize/Models"
+  ln -sfn "$build/icons" "$sanitize/icons"
   ln -sfn "$build/tools/velkor_content" "$sanitize/tools/velkor_content"
 }
 
