@@ -9,12 +9,16 @@ packages=(
   libopenal-dev libvorbis-dev libxxhash-dev libfreetype-dev fonts-dejavu-core espeak-ng
   libgtest-dev libgmock-dev googletest libbenchmark-dev libenet-dev
   xvfb xauth xdotool imagemagick libgl1-mesa-dri mesa-utils
-  ffmpeg
+  ffmpeg groff-base
 )
 
+# One query for all of them: the ones installed, one name a line (an unknown name only makes
+# dpkg-query complain on stderr and end with status 1).
+installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null \
+  | awk '$1 == "installed" { print $2 }' | tr '\n' ' ' || true) "
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+  if [[ "$installed" != *" $package "* ]]; then
     missing+=("$package")
   fi
 done
