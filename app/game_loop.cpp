@@ -434,7 +434,7 @@ int runGame(int argc, char** argv) {
     }
     // From here on the game works in its data folder; the files named on the command line are
     // read from where it was started.
-    const std::filesystem::path startFolder = enterDataFolder(args.front());
+    const std::filesystem::path startFolder = enterDataFolder(args.empty() ? std::string() : args.front());
     resolveFileOptions(launchOptions, startFolder);
     if (recording()) {
         if (const std::optional<std::string> error = checkRecordingTarget(*launchOptions.recordFile)) {
