@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git python3
-  libglfw3-dev libglew-dev libassimp-dev libfreeimage-dev libmeshoptimizer-dev libbullet-dev libglm-dev
+  libglfw3-dev libx11-dev libglew-dev libassimp-dev libfreeimage-dev libmeshoptimizer-dev libbullet-dev libglm-dev
   libopenal-dev libvorbis-dev libxxhash-dev libfreetype-dev fonts-dejavu-core espeak-ng
   libgtest-dev libgmock-dev googletest libbenchmark-dev libenet-dev
   xvfb xauth xdotool imagemagick libgl1-mesa-dri mesa-utils
