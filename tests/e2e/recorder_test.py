@@ -254,7 +254,9 @@ class Recorder(unittest.TestCase):
         video = self.path("killed_window.mp4")
         with Game(args=["--record", video, str(WIDTH), str(HEIGHT)]) as game:
             window = game.window(LINE_TIMEOUT)
-            game.wait_for_line(r"^Recording: 1\.0 s", LINE_TIMEOUT)
+            # Two seconds counted: the frames being read back when the display goes (a frame or
+            # two) are lost, so the file holds well over one second's 60.
+            game.wait_for_line(r"^Recording: 2\.0 s", LINE_TIMEOUT)
             subprocess.run(["xdotool", "windowkill", window], check=True, capture_output=True, timeout=30)
             self.assertEqual(game.wait_exit(EXIT_TIMEOUT), 1, game.output())
             self.assertEqual(game.stderr_lines(), ["ERROR: The connection to the display was lost (the window was "
