@@ -140,12 +140,16 @@ def full_colour_cell(fields, fingerprint):
 
 
 def store_exact_pictures(views, stored, views_folder):
-    """Puts every view that matches its stored fingerprint into the store, if not there yet."""
-    os.makedirs(view_store(), exist_ok=True)
-    for stem, fields in views.items():
-        picture = os.path.join(view_store(), fields["full_hash"] + ".png")
-        if stored.get(stem) == fields["full_hash"] and not os.path.exists(picture):
-            shutil.copyfile(os.path.join(views_folder, stem + "_full.png"), picture)
+    """Puts every view that matches its stored fingerprint into the store, if not there yet.
+    The store only serves later failures' details: one that cannot be written is said, not fatal."""
+    try:
+        os.makedirs(view_store(), exist_ok=True)
+        for stem, fields in views.items():
+            picture = os.path.join(view_store(), fields["full_hash"] + ".png")
+            if stored.get(stem) == fields["full_hash"] and not os.path.exists(picture):
+                shutil.copyfile(os.path.join(views_folder, stem + "_full.png"), picture)
+    except OSError as error:
+        print(f"note: the view store {view_store()} could not be filled: {error}")
 
 
 def judge(views, stored, views_folder):
