@@ -35,6 +35,9 @@ void endMatch() {
         }
         if (isWinningScore(player.score)) {
             setShown(player.winnerSign, true);
+            if (matchRunning) {
+                std::cout << matchWinnerLine(slot, playerCount) << std::endl;
+            }
         } else {
             setShown(player.loserSign, true);
         }

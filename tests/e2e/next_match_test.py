@@ -48,7 +48,8 @@ class NextMatch(unittest.TestCase):
             game.set_pads(pads)
             game.wait_for_line(exactly("Gamepad 3 connected: joins at the next match"), LINE_TIMEOUT)
 
-            game.wait_for_line(r"^Bot \d scores: 10$", WIN_TIMEOUT)
+            winner = re.match(r"^(Bot \d) scores: 10$", game.wait_for_line(r"^Bot \d scores: 10$", WIN_TIMEOUT))
+            game.wait_for_line(exactly(winner.group(1) + " wins the match."), LINE_TIMEOUT)
             # The win ends the match with the frame after the kill.
             self.press_switch(game, "F2", "Display Frame Time: 1")
             wait_frames(game, 2, LINE_TIMEOUT)
@@ -61,6 +62,9 @@ class NextMatch(unittest.TestCase):
             self.press_switch(game, "F11", "Bloom: 1")
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
             self.assertFalse([line for line in game.stderr_lines() if line.startswith("ERROR")], game.output())
+            # The win is told once, not on every frame the match stands ended.
+            self.assertEqual([line for line in game.stdout_lines() if "wins the match" in line],
+                             [winner.group(1) + " wins the match."], game.output())
 
 
 if __name__ == "__main__":
