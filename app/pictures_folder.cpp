@@ -1,9 +1,10 @@
 #include "app/pictures_folder.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include "core/file_text.h"
+#include "core/user_folders.h"
+
 #include <sstream>
+#include <utility>
 
 namespace velkor {
 
@@ -17,11 +18,6 @@ std::optional<std::string> absoluteOrNone(const std::optional<std::string>& path
         return path;
     }
     return std::nullopt;
-}
-
-std::optional<std::string> environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -47,12 +43,15 @@ std::optional<std::string> unquoted(std::string_view value) {
     return text;
 }
 
-std::optional<std::string> readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// user-dirs.dirs is a few lines; anything far larger is not one.
+constexpr std::size_t userDirsLimit = 64 * 1024;
+
+std::optional<std::string> readUserDirs(const fs::path& path) {
+    FileText file = readFileText(path.string(), userDirsLimit);
+    if (file.problem) {
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::move(file.text);
 }
 
 }  // namespace
@@ -98,13 +97,7 @@ std::optional<fs::path> screenshotFolderFor(const PicturesLookup& lookup) {
 
 std::optional<fs::path> userDirsFile(const std::optional<std::string>& configHome,
                                      const std::optional<std::string>& home) {
-    if (const std::optional<std::string> config = absoluteOrNone(configHome)) {
-        return fs::path(*config) / "user-dirs.dirs";
-    }
-    if (const std::optional<std::string> folder = absoluteOrNone(home)) {
-        return fs::path(*folder) / ".config" / "user-dirs.dirs";
-    }
-    return std::nullopt;
+    return userFolderFrom(configHome, home, ".config", "user-dirs.dirs");
 }
 
 fs::path screenshotFolder(const fs::path& fallback) {
@@ -112,7 +105,7 @@ fs::path screenshotFolder(const fs::path& fallback) {
     lookup.picturesVariable = environmentValue("XDG_PICTURES_DIR");
     lookup.home = environmentValue("HOME");
     if (const std::optional<fs::path> file = userDirsFile(environmentValue("XDG_CONFIG_HOME"), lookup.home)) {
-        lookup.userDirs = readText(*file);
+        lookup.userDirs = readUserDirs(*file);
     }
     return screenshotFolderFor(lookup).value_or(fallback);
 }

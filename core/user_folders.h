@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace velkor {
 
@@ -10,5 +11,13 @@ namespace velkor {
 // absolute paths count, as the desktop rules ask. None when neither is set.
 std::optional<std::filesystem::path> userFolder(const char* variable, const char* underHome,
                                                 const std::filesystem::path& inside);
+
+// The same choice from the two values given: the variable's and $HOME's.
+std::optional<std::filesystem::path> userFolderFrom(const std::optional<std::string>& variable,
+                                                    const std::optional<std::string>& home,
+                                                    const char* underHome, const std::filesystem::path& inside);
+
+// An environment variable's value; none when it is unset.
+std::optional<std::string> environmentValue(const char* name);
 
 }  // namespace velkor
