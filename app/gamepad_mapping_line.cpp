@@ -1,5 +1,7 @@
 #include "app/gamepad_mapping_line.h"
 
+#include "core/trimmed_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -23,14 +25,6 @@ constexpr std::array<std::string_view, 21> glfwElements = {
     "a",         "b",           "x",           "y",       "back",   "start",  "guide", "leftshoulder", "rightshoulder",
     "leftstick", "rightstick",  "dpup",        "dpright", "dpdown", "dpleft", "leftx", "lefty",        "rightx",
     "righty",    "lefttrigger", "righttrigger"};
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;

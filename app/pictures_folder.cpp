@@ -1,6 +1,7 @@
 #include "app/pictures_folder.h"
 
 #include "core/file_text.h"
+#include "core/trimmed_text.h"
 #include "core/user_folders.h"
 
 #include <sstream>
@@ -18,14 +19,6 @@ std::optional<std::string> absoluteOrNone(const std::optional<std::string>& path
         return path;
     }
     return std::nullopt;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 // The text between the quotes of `"value"`, with backslash escapes undone.

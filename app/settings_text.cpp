@@ -1,22 +1,13 @@
 #include "app/settings_text.h"
 
 #include "core/content_warning.h"
+#include "core/trimmed_text.h"
 
 #include <algorithm>
 
 namespace velkor {
 
 namespace {
-
-constexpr std::string_view blanks = " \t\r";
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Control characters (bar tab and line ends) mean the file holds no text at all.
 bool isText(std::string_view text) {
