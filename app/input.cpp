@@ -5,6 +5,7 @@
 #include "app/key_bindings.h"
 #include "app/match.h"
 #include "app/pause.h"
+#include "app/radar.h"
 #include "app/render_switches.h"
 #include "app/volume_control.h"
 #include "app/window_commands.h"
@@ -149,6 +150,12 @@ void runPlayerKey(KeyCommand command, int key, int action) {
     }
 }
 
+void switchRadars() {
+    if (const std::optional<bool> shown = toggleRadars()) {
+        std::cout << radarLine(*shown) << std::endl;
+    }
+}
+
 void applyGamepadOutcome(const GamepadOutcome& outcome, scene::Tank& tank, PlayerState& player,
                          scene::ThirdPersonCam* camera) {
     player.invertPitch = outcome.player.invertPitch;
@@ -203,6 +210,9 @@ void onKey(GLFWwindow* window, int key, int, int action, int mods) {
         break;
     case KeyCommand::Pause:
         togglePause();
+        break;
+    case KeyCommand::Radar:
+        switchRadars();
         break;
     case KeyCommand::None:
         break;

@@ -56,7 +56,7 @@ KeyCommand playerKeyCommand(int key, int action) {
     return KeyCommand::None;
 }
 
-// Keys that work in every mode: display, screenshot, sound and pause.
+// Keys that work in every mode: display, screenshot, sound, pause and radar.
 KeyCommand conveniencePress(int key) {
     switch (key) {
     case GLFW_KEY_PRINT_SCREEN:
@@ -71,6 +71,8 @@ KeyCommand conveniencePress(int key) {
         return KeyCommand::Mute;
     case GLFW_KEY_P:
         return KeyCommand::Pause;
+    case GLFW_KEY_R:
+        return KeyCommand::Radar;
     default:
         return KeyCommand::None;
     }

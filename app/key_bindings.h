@@ -26,6 +26,7 @@ enum class KeyCommand {
     VolumeUp,    // = or + pressed
     Mute,        // M pressed
     Pause,       // P pressed
+    Radar,       // R pressed
 };
 
 struct KeyModes {

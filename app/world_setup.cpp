@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "app/match.h"
 #include "app/player_overlay.h"
+#include "app/radar.h"
 #include "app/tank_placement.h"
 #include "app/window_size.h"
 #include "app/world.h"
@@ -73,6 +74,7 @@ std::unique_ptr<scene::Camera> makePlayerCamera(PlayerState& player, const glm::
                                                           -glm::half_pi<float>());
     player.camera = camera.get();
     attachPlayerOverlay(player, window.width, window.height);
+    attachRadar(player, radarShownAtStart(botCount));
     return camera;
 }
 

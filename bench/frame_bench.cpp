@@ -3,8 +3,8 @@
 // pass, the CPU time of the frame update and the physics step, and the peak resident memory.
 // One configuration per run (players or the demo); scripts/bench.sh runs them all.
 //
-//   frame_bench [--players N | --demo] [--size WIDTHxHEIGHT] [--frames N] [--warmup N]
-//               [--clock gl|finish] [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
+//   frame_bench [--players N | --demo] [--bots N [--radar on|off]] [--size WIDTHxHEIGHT] [--frames N]
+//               [--warmup N] [--clock gl|finish] [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
 //   frame_bench [--players N | --demo] --views FOLDER [--reference FOLDER] [--full-reference FOLDER]
 //   either form also takes [--quality low|medium|high|ultra] [--render-scale 0.25-1.0]
 //
@@ -16,7 +16,8 @@
 // manages. --fixed-world pins the calendar time that seeds the world's random choices, so two
 // builds draw the same scene (for screenshots that compare them). --size sets the window
 // (1024x768 unless given); a small window such as 320x240 leaves mostly the cost that does not
-// grow with the pixels: vertices, draws and state changes.
+// grow with the pixels: vertices, draws and state changes. --bots adds computer tanks (normal
+// difficulty) after the players; their radar shows unless --radar off hides it (as R does).
 //
 // --views renders the reference views instead of timing frames: the fixed world is played to a
 // fixed moment, then drawn once with every effect on and once with each of the shadow, normal
@@ -40,6 +41,7 @@
 #include "app/input.h"
 #include "app/launch_options.h"
 #include "app/match.h"
+#include "app/radar.h"
 #include "app/render_scale.h"
 #include "app/software_filtering.h"
 #include "app/world_setup.h"
@@ -86,6 +88,8 @@ constexpr std::uint32_t fixedWorldSeed = 1700000000;
 
 struct Options {
     int players = 1;
+    int bots = 0;
+    bool radar = true;
     bool demo = false;
     int frames = 300;
     int warmup = 20;
@@ -101,9 +105,13 @@ struct Options {
     std::optional<float> renderScale;
 };
 
-// "1p", "4p", "demo", with the window's size when it is not the usual one ("1p@320x240").
+// "1p", "4p", "demo", with the bots ("1p+3b", "1p+3b-noradar" with the radar hidden) and the
+// window's size when it is not the usual one ("1p@320x240").
 std::string configurationName(const Options& options) {
     std::string name = options.demo ? "demo" : std::to_string(options.players) + "p";
+    if (!options.demo && options.bots > 0) {
+        name += "+" + std::to_string(options.bots) + "b" + (options.radar ? "" : "-noradar");
+    }
     if (windowWidth != 1024 || windowHeight != 768) {
         name += "@" + std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
     }
@@ -127,6 +135,10 @@ Options parseOptions(int argc, char** argv) {
         const auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (arg == "--players") {
             options.players = std::clamp(std::atoi(next().c_str()), 1, 4);
+        } else if (arg == "--bots") {
+            options.bots = std::clamp(std::atoi(next().c_str()), 0, 3);
+        } else if (arg == "--radar") {
+            options.radar = next() != "off";
         } else if (arg == "--size") {
             const std::string size = next();
             const std::size_t cross = size.find('x');
@@ -659,6 +671,7 @@ int main(int argc, char** argv) {
     }
     velkor::demoMode = options.demo;
     velkor::playerCount = options.demo ? 1 : options.players;
+    velkor::botCount = options.demo ? 0 : std::min(options.bots, velkor::maxPlayers - velkor::playerCount);
     velkor::gamepadMode = !options.demo;
     velkor::windowWidth = windowWidth;
     velkor::windowHeight = windowHeight;
@@ -666,6 +679,9 @@ int main(int argc, char** argv) {
     startup.windowOpen = secondsSinceProcessStart();
     velkor::setupScene();
     velkor::applyQuality(options.quality, options.renderScale);
+    if (velkor::botCount > 0 && !options.radar) {
+        velkor::toggleRadars();
+    }
     startup.sceneBuilt = secondsSinceProcessStart();
     velkor::gameClock->time = 0.0f;
 

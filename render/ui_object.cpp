@@ -12,11 +12,6 @@
 
 namespace velkor::scene {
 
-namespace {
-
-// The name a texture keeps when its image could not be read; GL ignores it when deleting.
-constexpr GLuint missingTexture = static_cast<GLuint>(-1);
-
 // Overlay images are drawn with their alpha: whatever the file holds becomes 32-bit BGRA. An
 // image already loaded for another overlay that still lives is not loaded again.
 std::shared_ptr<const gl::Texture> loadOverlayTexture(const std::string& imagePath) {
@@ -26,10 +21,13 @@ std::shared_ptr<const gl::Texture> loadOverlayTexture(const std::string& imagePa
         return texture;
     }
     gl::Texture texture = loadTexture(imagePath, GL_RGBA, GL_BGRA);
-    auto shared = std::make_shared<const gl::Texture>(texture ? std::move(texture) : gl::Texture(missingTexture));
+    auto shared =
+        std::make_shared<const gl::Texture>(texture ? std::move(texture) : gl::Texture(missingOverlayTexture));
     entry = shared;
     return shared;
 }
+
+namespace {
 
 // The rectangle's four corners, counter-clockwise from the bottom left, in the node's plane.
 std::array<float, 12> rectanglePositions(float width, float height, float centerX, float centerY) {
@@ -82,7 +80,7 @@ bool UIObject::drawsFor(const ShaderProgram* drawingProgram, const Camera* camer
 
 void UIObject::draw(ShaderProgram* drawingProgram, Camera* camera) {
     // An overlay whose image could not be read draws nothing rather than a stray texture.
-    if (drawsFor(drawingProgram, camera) && texture_->get() != missingTexture) {
+    if (drawsFor(drawingProgram, camera) && texture_->get() != missingOverlayTexture) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUniformMatrix4fv(0, 1, GL_FALSE, glm::value_ptr(worldMatrix));

@@ -10,6 +10,13 @@
 
 namespace velkor::scene {
 
+// The name an overlay texture keeps when its image could not be read; GL ignores it when deleting.
+constexpr GLuint missingOverlayTexture = static_cast<GLuint>(-1);
+
+// The texture of an overlay image, shared by every overlay that shows it while one lives; the
+// missing name when the image cannot be read.
+std::shared_ptr<const gl::Texture> loadOverlayTexture(const std::string& imagePath);
+
 class UIObject : public SceneObject {
 public:
     UIObject(const glm::mat4& localMatrix, ShaderProgram* program, Camera** cameraSlot,

@@ -2,6 +2,7 @@
 // directory) with the libraries the game reads them with, and the contracts between the
 // content and the game's rules: tank frame, pick-up spheres, spawn points and item spots on
 // the ground, seamless sky, overlay formats and playable sounds.
+#include "render/radar_picture.h"
 #include "tests/support/content_generator.h"
 #include "tools/content/terrain_shape.h"
 
@@ -543,6 +544,67 @@ TEST(ContentOverlay, OverlayPicturesAre32BitWithTransparency) {
             EXPECT_NE(digitAlphas[a], digitAlphas[b]) << "number" << a << " and number" << b;
         }
     }
+}
+
+// The radar's picture holds each symbol where the game cuts it: ink inside every cell, a clear
+// border round it (so filtering takes nothing from the neighbours), the kind rows in the kinds'
+// colours in the order scissors, rock, paper, duck, and the disc filling the left half.
+TEST(ContentOverlay, RadarPictureHasItsSymbolsWhereTheGameCutsThem) {
+    const Bitmap picture = loadPicture(contentDir / "radar.png");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(FreeImage_GetBPP(picture.get()), 32u);
+    const int w = static_cast<int>(FreeImage_GetWidth(picture.get()));
+    const int h = static_cast<int>(FreeImage_GetHeight(picture.get()));
+    ASSERT_EQ(w, 512);
+    ASSERT_EQ(h, 256);
+    // Rows from the bottom, as texture coordinates count them.
+    const auto texel = [&](int x, int y) {
+        const BYTE* p = FreeImage_GetScanLine(picture.get(), y) + x * 4;
+        return glm::ivec4(p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE], p[FI_RGBA_ALPHA]);
+    };
+    const auto corner = [&](int cell) {
+        const velkor::scene::RadarUv uv = velkor::scene::radarCellUv(cell);
+        return glm::ivec2(std::lround(uv.min.x * w), std::lround(uv.min.y * h));
+    };
+    for (int cell = 0; cell < 16; ++cell) {
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        const glm::ivec2 at = corner(cell);
+        int ink = 0;
+        int border = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const int alpha = texel(at.x + x, at.y + y).a;
+                const bool edge = x < 2 || y < 2 || x >= 62 || y >= 62;
+                (edge ? border : ink) = std::max(edge ? border : ink, alpha);
+            }
+        }
+        EXPECT_GE(ink, 200);
+        EXPECT_EQ(border, 0);
+    }
+    // Red, green, blue and yellow: the centres of the tank, own tank and item rows.
+    const std::array<glm::ivec3, 4> kindColours = {glm::ivec3(1, 0, 0), glm::ivec3(0, 1, 0), glm::ivec3(0, 0, 1),
+                                                   glm::ivec3(1, 1, 0)};
+    for (const int row : {velkor::scene::radarTankCells, velkor::scene::radarSelfCells, velkor::scene::radarItemCells}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE("row " + std::to_string(row) + " kind " + std::to_string(kind));
+            const glm::ivec2 at = corner(row + kind) + glm::ivec2(32);
+            const glm::ivec4 c = texel(at.x, at.y);
+            EXPECT_EQ(c.a, 255);
+            for (int channel = 0; channel < 3; ++channel) {
+                if (kindColours[static_cast<std::size_t>(kind)][channel] == 1) {
+                    EXPECT_GT(c[channel], 200) << "channel " << channel;
+                } else {
+                    EXPECT_LT(c[channel], 160) << "channel " << channel;
+                }
+            }
+        }
+    }
+    // The disc: see-through glass at the centre, the rim solid, the corners clear.
+    EXPECT_GT(texel(128, 128).a, 100);
+    EXPECT_LT(texel(128, 128).a, 230);
+    EXPECT_GT(texel(128, 128 - 118).a, 200);
+    EXPECT_EQ(texel(2, 2).a, 0);
+    EXPECT_EQ(texel(253, 253).a, 0);
 }
 
 TEST(ContentOverlay, HelpPictureIsReadableSize) {

@@ -7,6 +7,7 @@
 #include "item_models.h"
 #include "item_textures.h"
 #include "overlay_images.h"
+#include "radar_image.h"
 #include "sky.h"
 #include "sounds.h"
 #include "tank_models.h"
@@ -39,6 +40,7 @@ std::vector<Job> allJobs() {
     jobs.push_back({"item models", [](const OutputFolders& f) { writeItemModels(f.content); }});
     jobs.push_back({"arena textures", [](const OutputFolders& f) { writeArenaTextures(f.content); }});
     jobs.push_back({"overlay images", [](const OutputFolders& f) { writeOverlayImages(f.content); }});
+    jobs.push_back({"radar image", [](const OutputFolders& f) { writeRadarImage(f.content); }});
     jobs.push_back({"help image", [](const OutputFolders& f) { writeHelpImage(f.models); }});
     jobs.push_back({"game icon", [](const OutputFolders& f) { writeGameIcon(f.icons); }});
     jobs.push_back({"arena models", [](const OutputFolders& f) { writeArenaModels(f.content); }});

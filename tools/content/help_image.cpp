@@ -77,7 +77,7 @@ Image helpImage() {
     drawText(image, "Tank battle of rock, paper and scissors", {640.0f, 135.0f}, style(regularFont, 28, textColour));
 
     keyBlock(image, {70.0f, 215.0f}, "KEYBOARD AND MOUSE (one player)", keyboardHelpKeys, 190.0f);
-    keyBlock(image, {70.0f, 590.0f}, "ANY TIME", anyTimeHelpKeys, 190.0f);
+    keyBlock(image, {70.0f, 575.0f}, "ANY TIME", anyTimeHelpKeys, 190.0f);
     keyBlock(image, {700.0f, 215.0f}, "GAMEPADS (two to four players)", gamepadHelpKeys, 215.0f);
     keyBlock(image, {700.0f, 545.0f}, "F-KEYS", functionHelpKeys, 130.0f);
 

@@ -29,6 +29,7 @@ inline constexpr std::array anyTimeHelpKeys = {
     HelpKey{"P", "pause / resume the match"},
     HelpKey{"- / +", "volume down / up by 10 %"},
     HelpKey{"M", "mute / unmute"},
+    HelpKey{"R", "radar on / off"},
     HelpKey{"Alt+Enter", "full screen / window"},
     HelpKey{"PrintScreen", "screenshot"},
 };
