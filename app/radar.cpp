@@ -18,11 +18,11 @@ namespace {
 constexpr float radarDepth = 0.507f;
 
 // Half widths of the symbols on the disc (its radius is 1).
-constexpr float tankSize = 0.1f;
-constexpr float warningSize = 0.135f;
-constexpr float selfSize = 0.11f;
-constexpr float itemSize = 0.075f;
-constexpr float spotSize = 0.06f;
+constexpr float tankSize = 0.12f;
+constexpr float warningSize = 0.16f;
+constexpr float selfSize = 0.13f;
+constexpr float itemSize = 0.09f;
+constexpr float spotSize = 0.075f;
 
 // The offset of a kind's cell in a row of the picture; none without a kind.
 std::optional<int> kindColumn(scene::Kind kind) {

@@ -13,7 +13,7 @@ constexpr float cellPixels = 64.0f;
 constexpr int cellsPerRow = 4;
 
 // Shares of the view's half height: the disc's radius and its distance from the edges.
-constexpr float discRadius = 0.2f;
+constexpr float discRadius = 0.22f;
 constexpr float discMargin = 0.06f;
 
 }  // namespace

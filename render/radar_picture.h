@@ -50,7 +50,8 @@ struct RadarPlacement {
 };
 
 // The disc's place for a camera with this projection: in the bottom left corner of its view,
-// a fifth of the view's height across, so that it scales with the region.
+// its diameter a little more than a fifth of the view's height, so that it scales with the
+// region.
 RadarPlacement radarPlacement(const glm::mat4& projection, float depth);
 
 // Floats per vertex: the position in the overlay plane (x, y, 0) and the texture coordinates.

@@ -14,12 +14,12 @@ from velkor_harness import Game  # noqa: E402
 
 WIDTH, HEIGHT = 400, 300
 # The disc's box in the bottom left corner (x, y, width, height): its radius and its distance
-# from the edges are a fifth and a sixteenth of half the region's height (30 and 9 pixels).
+# from the edges are 0.22 and 0.06 of half the region's height (33 and 9 pixels).
 RADAR_BOX = (0, HEIGHT - 80, 80, 80)
 # As large a box in the bottom right corner, where the radar is not.
 OTHER_BOX = (WIDTH - 80, HEIGHT - 80, 80, 80)
-# The disc covers about 2800 pixels of its box.
-RADAR_PIXELS = 1500
+# The disc covers about 3400 pixels of its box.
+RADAR_PIXELS = 2000
 
 
 class Radar(unittest.TestCase):

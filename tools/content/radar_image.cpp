@@ -128,7 +128,7 @@ Image radarPicture() {
         paintCell(image, 3 + kind, arrow, colour, 4.0f);
         paintCell(image, 7 + kind, [](glm::vec2 p) { return diamond(p, 22.0f); }, colour, 4.0f);
     }
-    paintCell(image, 12, [](glm::vec2 p) { return ring(p, 27.0f, 2.2f); }, white, 2.5f);
+    paintCell(image, 12, [](glm::vec2 p) { return ring(p, 25.0f, 2.2f); }, white, 2.5f);
     paintCell(image, 13, [](glm::vec2 p) { return std::abs(diamond(p, 17.0f)) - 2.2f; }, glm::vec3(0.78f), 2.5f, 0.85f);
     paintCell(image, 14, arrow, white, 4.0f);
     paintCell(image, 15, [](glm::vec2 p) { return circle(p, 19.0f); }, white, 4.0f);
