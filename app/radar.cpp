@@ -45,10 +45,12 @@ void addSymbols(std::vector<scene::RadarSymbol>& symbols, const scene::RadarMark
         symbols.push_back({scene::radarEmptySpotCell, mark.at, spotSize, 0.0f});
         break;
     case scene::RadarMarkShape::Item:
-        symbols.push_back({kindCell(scene::radarItemCells, mark.kind, scene::radarEmptySpotCell), mark.at, itemSize, 0.0f});
+        symbols.push_back(
+            {kindCell(scene::radarItemCells, mark.kind, scene::radarEmptySpotCell), mark.at, itemSize, 0.0f});
         break;
     case scene::RadarMarkShape::Tank:
-        symbols.push_back({kindCell(scene::radarTankCells, mark.kind, scene::radarPlainTankCell), mark.at, tankSize, 0.0f});
+        symbols.push_back(
+            {kindCell(scene::radarTankCells, mark.kind, scene::radarPlainTankCell), mark.at, tankSize, 0.0f});
         if (mark.threat) {
             symbols.push_back({scene::radarWarningCell, mark.at, warningSize, 0.0f});
         }

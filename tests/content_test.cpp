@@ -584,7 +584,10 @@ TEST(ContentOverlay, RadarPictureHasItsSymbolsWhereTheGameCutsThem) {
     // Red, green, blue and yellow: the centres of the tank, own tank and item rows.
     const std::array<glm::ivec3, 4> kindColours = {glm::ivec3(1, 0, 0), glm::ivec3(0, 1, 0), glm::ivec3(0, 0, 1),
                                                    glm::ivec3(1, 1, 0)};
-    for (const int row : {velkor::scene::radarTankCells, velkor::scene::radarSelfCells, velkor::scene::radarItemCells}) {
+    using velkor::scene::radarItemCells;
+    using velkor::scene::radarSelfCells;
+    using velkor::scene::radarTankCells;
+    for (const int row : {radarTankCells, radarSelfCells, radarItemCells}) {
         for (int kind = 0; kind < 4; ++kind) {
             SCOPED_TRACE("row " + std::to_string(row) + " kind " + std::to_string(kind));
             const glm::ivec2 at = corner(row + kind) + glm::ivec2(32);

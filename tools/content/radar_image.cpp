@@ -6,7 +6,6 @@
 #include "text.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -32,7 +31,8 @@ void paintShape(Image& image, int left, int top, const Shape& shape, glm::vec3 f
         for (int x = 0; x < cellSize; ++x) {
             const glm::vec2 p = glm::vec2(x + 0.5f, y + 0.5f) - glm::vec2(cellSize * 0.5f);
             const float distance = shape(p);
-            blendPixel(image, left + x, top + y, ink, smoothstep(border + 0.7f, border - 0.7f, distance) * 0.85f * opacity);
+            const float outline = smoothstep(border + 0.7f, border - 0.7f, distance);
+            blendPixel(image, left + x, top + y, ink, outline * 0.85f * opacity);
             blendPixel(image, left + x, top + y, fill, smoothstep(0.7f, -0.7f, distance) * opacity);
         }
     }
@@ -93,7 +93,8 @@ void paintDisc(Image& image) {
             blendPixel(image, x, y, glm::vec3(0.55f, 0.8f, 1.0f), inside * smoothstep(0.7f, -0.7f, grid) * 0.28f);
             // The rim, and a notch at its top where the look points.
             const float rim = ring(p, discRim - 1.5f, 1.6f);
-            const float notch = polygon(p, {{0.0f, -discRim + 12.0f}, {7.0f, -discRim - 1.0f}, {-7.0f, -discRim - 1.0f}});
+            const float notch =
+                polygon(p, {{0.0f, -discRim + 12.0f}, {7.0f, -discRim - 1.0f}, {-7.0f, -discRim - 1.0f}});
             const float line = std::min(rim, notch);
             blendPixel(image, x, y, ink, smoothstep(3.2f, 1.8f, line) * 0.7f);
             blendPixel(image, x, y, glm::vec3(0.7f, 0.88f, 1.0f), smoothstep(0.7f, -0.7f, line) * 0.9f);
