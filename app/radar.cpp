@@ -5,9 +5,9 @@
 #include "game/radar_view.h"
 #include "game/tank.h"
 #include "render/radar_overlay.h"
-#include "render/render_resources.h"
 #include "scene/camera.h"
 
+#include <memory>
 #include <vector>
 
 namespace velkor {
@@ -135,7 +135,7 @@ bool radarShownAtStart(int bots) {
     return bots > 0;
 }
 
-void attachRadar(PlayerState& player, bool shown) {
+void attachRadar(PlayerState& player, ShaderProgram* uiProgram, bool shown) {
     PlayerState* slot = &player;
     auto radar = std::make_unique<scene::RadarOverlay>(radarDepth, uiProgram, &player.camera,
                                                        [slot] { return radarSymbols(*slot); });

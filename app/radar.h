@@ -10,13 +10,14 @@
 
 namespace velkor {
 
+class ShaderProgram;
 struct PlayerState;
 
 // Whether a match starts with the radar shown: when computer tanks play in it.
 bool radarShownAtStart(int botCount);
 
-// Hangs a radar below the player's camera, shown or not.
-void attachRadar(PlayerState& player, bool shown);
+// Hangs a radar below the player's camera, shown or not; `uiProgram` draws it.
+void attachRadar(PlayerState& player, ShaderProgram* uiProgram, bool shown);
 
 // Hides every player's radar when the first shows, else shows them all; whether they show now.
 // No value when no player has a radar (the demo).

@@ -74,7 +74,7 @@ std::unique_ptr<scene::Camera> makePlayerCamera(PlayerState& player, const glm::
                                                           -glm::half_pi<float>());
     player.camera = camera.get();
     attachPlayerOverlay(player, window.width, window.height);
-    attachRadar(player, radarShownAtStart(botCount));
+    attachRadar(player, uiProgram, radarShownAtStart(botCount));
     return camera;
 }
 
