@@ -10,6 +10,7 @@
 #include "game/tank.h"
 #include "physics/bullet_physics.h"
 #include "physics/game_map_util.h"
+#include "render/radar_overlay.h"
 #include "render/render_resources.h"
 #include "render/shader_program.h"
 #include "render/ui_object.h"
@@ -40,6 +41,20 @@ int mainProgramInt(const char* uniform) {
     return value;
 }
 
+velkor::scene::RadarOverlay* radarOf(const velkor::PlayerState& player) {
+    for (const auto& child : player.camera->children) {
+        if (auto* radar = dynamic_cast<velkor::scene::RadarOverlay*>(child.get())) {
+            return radar;
+        }
+    }
+    return nullptr;
+}
+
+void pressKey(int key) {
+    velkor::onKey(nullptr, key, 0, GLFW_PRESS, 0);
+    velkor::onKey(nullptr, key, 0, GLFW_RELEASE, 0);
+}
+
 void expectOverlayOfNewMatch(const velkor::PlayerState& player) {
     ASSERT_NE(player.scoreDigits[0], nullptr);
     EXPECT_FALSE(player.scoreDigits[0]->hidden);
@@ -55,8 +70,13 @@ void expectOverlayOfNewMatch(const velkor::PlayerState& player) {
     EXPECT_TRUE(player.loserSign->hidden);
     EXPECT_TRUE(player.pausedSign->hidden);
     EXPECT_EQ(player.pausedSign->parent, player.camera);
-    // Crosshair, eleven digits and three signs below the camera.
-    EXPECT_EQ(player.camera->children.size(), 15u);
+    // Crosshair, eleven digits, three signs and the radar below the camera.
+    EXPECT_EQ(player.camera->children.size(), 16u);
+    const velkor::scene::RadarOverlay* radar = radarOf(player);
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(radar->cameraSlot, &player.camera);
+    // Without computer tanks the overlay stays as it always was until R shows the radar.
+    EXPECT_EQ(radar->hidden, velkor::botCount == 0);
 }
 
 void expectItemPool(const GameWorld& world) {
@@ -105,6 +125,9 @@ TEST(WorldSetup, OnePlayerGetsOneTankAtTheFirstSpawnAndAFreshOverlay) {
     EXPECT_EQ(world.sound().count("content/rock.ogg") + world.sound().count("content/paper.ogg") +
                   world.sound().count("content/scissors.ogg"),
               0);
+    // R shows the radar that a match without computer tanks starts without.
+    pressKey(GLFW_KEY_R);
+    EXPECT_FALSE(radarOf(player)->hidden);
 }
 
 TEST(WorldSetup, TwoPlayersDoubleTheAspectAndTheSecondTankTakesTheFarthestSpawn) {
@@ -120,6 +143,19 @@ TEST(WorldSetup, TwoPlayersDoubleTheAspectAndTheSecondTankTakesTheFarthestSpawn)
     // Each overlay draws for its own slot.
     EXPECT_EQ(players[1].scoreDigits[0]->cameraSlot, &players[1].camera);
     expectItemPool(world);
+}
+
+TEST(WorldSetup, WithBotsEveryRegionShowsItsRadarAndRHidesAndShowsThemAll) {
+    GameWorld world(WorldOptions{.playerCount = 2, .bots = 2});
+    for (int slot = 0; slot < 2; ++slot) {
+        expectOverlayOfNewMatch(players[slot]);
+    }
+    for (const bool shown : {false, true}) {
+        pressKey(GLFW_KEY_R);
+        for (int slot = 0; slot < 2; ++slot) {
+            EXPECT_EQ(radarOf(players[slot])->hidden, !shown) << "slot " << slot;
+        }
+    }
 }
 
 TEST(WorldSetup, RebuiltForMorePlayersTheWorldHasTheirTanksRegionsAndFreshOverlays) {
