@@ -34,23 +34,25 @@ float padAxis(float raw) {
 }
 
 GamepadOutcome readGamepad(const float* axes, const unsigned char* buttons, GamepadPlayer player,
-                           const scene::DriveLimits& limits, bool tankDead) {
+                           scene::PlayerInput input, bool tankDead) {
     GamepadOutcome outcome;
+    outcome.input = input;
     if (buttons[0] == GLFW_PRESS && player.invertToggleCooldown < 0.0f) {
         player.invertPitch = !player.invertPitch;
         player.invertToggleCooldown = invertToggleDelay;
     }
     outcome.player = player;
-    outcome.drive.fireRequested = buttons[5] == GLFW_PRESS;
-    outcome.selfDestruct = buttons[4] == GLFW_PRESS && !tankDead;
+    outcome.input.fire = input.fire || buttons[5] == GLFW_PRESS;
+    outcome.input.selfDestruct = input.selfDestruct || (buttons[4] == GLFW_PRESS && !tankDead);
     const float turn = padAxis(axes[4]);
     const float tilt = padAxis(axes[3]);
     const float steer = padAxis(axes[0]);
     const float drive = padAxis(axes[1]);
     outcome.yawDelta = turn * -0.001f * stickTurnRate;
     outcome.pitchDelta = tilt * (player.invertPitch ? 0.001f : -0.001f) * stickTurnRate;
-    outcome.drive.steering = -steer * limits.steeringFactor;
-    outcome.drive.engineForce = drive < 0.0f ? -drive * limits.maxForwardForce : -(drive * limits.maxReverseForce);
+    // A stick pushed up or right reads negative: forward and right turn in the controls' terms.
+    outcome.input.steer = -steer;
+    outcome.input.throttle = -drive;
     return outcome;
 }
 

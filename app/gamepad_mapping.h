@@ -2,7 +2,7 @@
 // Gamepads as the game reads them: six axes and the buttons in one fixed layout, whatever the
 // platform's raw joystick order, and what one frame of such a pad asks of a tank and camera.
 
-#include "game/remote_commands.h"
+#include "game/player_input.h"
 
 #include <array>
 
@@ -35,9 +35,8 @@ struct GamepadPlayer {
 
 struct GamepadOutcome {
     GamepadPlayer player;
-    // Engine force, steering and the fire request.
-    scene::DriveRequests drive;
-    bool selfDestruct = false;
+    // The tank's controls: throttle, steer, fire and self-destruct.
+    scene::PlayerInput input;
     float yawDelta = 0.0f;
     float pitchDelta = 0.0f;
 };
@@ -49,8 +48,9 @@ float padAxis(float raw);
 
 // One frame of a pad: south flips the pitch inversion (at most every half second), the right
 // shoulder fires, the left shoulder blows up a living tank, the right stick turns the camera
-// and the left stick drives. No dead zone.
+// and the left stick drives. No dead zone. The controls start from `input` (the tank's record):
+// what the pad does not set stays, and a shot asked for earlier stays asked for.
 GamepadOutcome readGamepad(const float* axes, const unsigned char* buttons, GamepadPlayer player,
-                           const scene::DriveLimits& limits, bool tankDead);
+                           scene::PlayerInput input, bool tankDead);
 
 }  // namespace velkor

@@ -10,7 +10,6 @@
 #include "app/volume_control.h"
 #include "app/window_commands.h"
 #include "core/game_state.h"
-#include "render/render_resources.h"
 #include "game/tank.h"
 #include "render/render_resources.h"
 #include "render/shader_program.h"
@@ -29,25 +28,6 @@ constexpr double mouseTurnRate = 0.001;
 
 scene::ThirdPersonCam* orbitCamera(scene::Camera* camera) {
     return dynamic_cast<scene::ThirdPersonCam*>(camera);
-}
-
-scene::DriveLimits driveLimitsOf(const scene::Tank& tank) {
-    return {tank.maxForwardForce, tank.maxReverseForce, tank.steeringFactor};
-}
-
-// Engine force and steering always; the fire request only ever gets set here (the tank
-// clears it when it takes it).
-void setDrive(scene::Tank& tank, const scene::DriveRequests& requests) {
-    tank.engineForce = requests.engineForce;
-    tank.steering = requests.steering;
-    if (requests.fireRequested) {
-        tank.fireRequested = true;
-    }
-}
-
-void driveWithKey(scene::Tank& tank, int key, int action) {
-    const scene::DriveRequests current{tank.engineForce, tank.steering, false};
-    setDrive(tank, applyDriveKey(current, driveLimitsOf(tank), key, action));
 }
 
 void setMainProgramInt(const char* uniform, bool value) {
@@ -120,33 +100,21 @@ void applyRenderSwitches() {
 
 namespace {
 
+// L asks every tank to switch its lights; pressed twice before they take it, it asks nothing.
 void toggleHeadlights() {
     for (int slot = 0; slot < tankSlotCount(); ++slot) {
         scene::Tank* tank = players[slot].tank;
         if (tank == nullptr) {
             continue;
         }
-        tank->toggleHeadlights();
+        tank->input.toggleHeadlights = !tank->input.toggleHeadlights;
     }
 }
 
 void runPlayerKey(KeyCommand command, int key, int action) {
     scene::Tank* tank = players[0].tank;
-    if (tank == nullptr) {
-        return;
-    }
-    switch (command) {
-    case KeyCommand::Drive:
-        driveWithKey(*tank, key, action);
-        break;
-    case KeyCommand::SetKind:
-        tank->setKind(kindForKey(key));
-        break;
-    case KeyCommand::Explode:
-        tank->explode();
-        break;
-    default:
-        break;
+    if (tank != nullptr) {
+        tank->input = applyPlayerKey(tank->input, command, key, action);
     }
 }
 
@@ -160,14 +128,11 @@ void applyGamepadOutcome(const GamepadOutcome& outcome, scene::Tank& tank, Playe
                          scene::ThirdPersonCam* camera) {
     player.invertPitch = outcome.player.invertPitch;
     player.invertToggleCooldown = outcome.player.invertToggleCooldown;
-    if (outcome.selfDestruct) {
-        tank.selfDestruct();
-    }
     if (camera != nullptr) {
         camera->addYaw(outcome.yawDelta);
         camera->addPitch(outcome.pitchDelta);
     }
-    setDrive(tank, outcome.drive);
+    tank.input = outcome.input;
 }
 
 }  // namespace
@@ -228,7 +193,7 @@ void onScroll(GLFWwindow*, double, double yoffset) {
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
     if (matchRunning && !gamePaused() && button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS && players[0].tank != nullptr) {
-        players[0].tank->fireRequested = true;
+        players[0].tank->input.fire = true;
     }
 }
 
@@ -240,7 +205,7 @@ void pollGamepad(const float* axes, int axisCount, const unsigned char* buttons,
     }
     PlayerState& player = *tank->player;
     const GamepadPlayer before{player.invertPitch, player.invertToggleCooldown};
-    const GamepadOutcome outcome = readGamepad(axes, buttons, before, driveLimitsOf(*tank), tank->dead);
+    const GamepadOutcome outcome = readGamepad(axes, buttons, before, tank->input, tank->dead);
     applyGamepadOutcome(outcome, *tank, player, orbitCamera(camera));
 }
 

@@ -1,5 +1,7 @@
 #include "app/key_bindings.h"
 
+#include "game/remote_commands.h"
+
 #include <GLFW/glfw3.h>
 
 namespace velkor {
@@ -125,13 +127,28 @@ scene::Kind kindForKey(int key) {
     }
 }
 
-scene::DriveRequests applyDriveKey(scene::DriveRequests requests, const scene::DriveLimits& limits, int key,
-                                   int action) {
+scene::PlayerInput applyDriveKey(scene::PlayerInput input, int key, int action) {
     const int code = driveCodeFor(key, action);
     if (code > 0) {
-        scene::applyRemoteCommand(static_cast<float>(code), 1.0f, requests, limits);
+        scene::applyRemoteCommand(static_cast<float>(code), 1.0f, input);
     }
-    return requests;
+    return input;
+}
+
+scene::PlayerInput applyPlayerKey(scene::PlayerInput input, KeyCommand command, int key, int action) {
+    switch (command) {
+    case KeyCommand::Drive:
+        return applyDriveKey(input, key, action);
+    case KeyCommand::SetKind:
+        input.kind = kindForKey(key);
+        break;
+    case KeyCommand::Explode:
+        input.explode = true;
+        break;
+    default:
+        break;
+    }
+    return input;
 }
 
 }  // namespace velkor

@@ -2,7 +2,7 @@
 // What a key event means for the game, decided from the key, the action and the modes alone.
 
 #include "game/kind.h"
-#include "game/remote_commands.h"
+#include "game/player_input.h"
 
 namespace velkor {
 
@@ -47,9 +47,12 @@ KeyCommand keyCommandFor(int key, int action, KeyModes modes, int mods = 0);
 scene::Kind kindForKey(int key);
 
 // The keyboard presses and releases the same drive codes a remote-controlled tank's script
-// uses: a press sets the key's full request; a release clears it only while it still points
-// the key's way, so opposite keys do not cancel each other. Repeats change nothing.
-scene::DriveRequests applyDriveKey(scene::DriveRequests requests, const scene::DriveLimits& limits, int key,
-                                   int action);
+// uses: a press sets the key's full throttle or steer; a release clears it only while it still
+// points the key's way, so opposite keys do not cancel each other. Repeats change nothing.
+scene::PlayerInput applyDriveKey(scene::PlayerInput input, int key, int action);
+
+// A player key's command in the tank's controls: a drive key's press or release, a kind key,
+// or K (explode). Other commands leave the controls as they are.
+scene::PlayerInput applyPlayerKey(scene::PlayerInput input, KeyCommand command, int key, int action);
 
 }  // namespace velkor

@@ -30,8 +30,8 @@ void endMatch() {
     for (int slot = 0; slot < tankSlotCount(); ++slot) {
         PlayerState& player = players[slot];
         if (player.tank != nullptr) {
-            player.tank->steering = 0.0f;
-            player.tank->engineForce = 0.0f;
+            player.tank->input.steer = 0.0f;
+            player.tank->input.throttle = 0.0f;
         }
         if (isWinningScore(player.score)) {
             setShown(player.winnerSign, true);

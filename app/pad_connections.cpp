@@ -24,9 +24,9 @@ std::string padName(int joystick) {
 void stopTank(int slot) {
     scene::Tank* tank = players[slot].tank;
     if (tank != nullptr) {
-        tank->engineForce = 0.0f;
-        tank->steering = 0.0f;
-        tank->fireRequested = false;
+        tank->input.throttle = 0.0f;
+        tank->input.steer = 0.0f;
+        tank->input.fire = false;
     }
 }
 

@@ -45,8 +45,8 @@ struct Arena {
         for (std::size_t i = 0; i < 4; ++i) {
             velkor::scene::Tank* tank = arena->addTank(velkor::spawnTransforms()[i], &players[i]);
             if (driving) {
-                tank->engineForce = tank->maxForwardForce * 0.5f;
-                tank->steering = tank->steeringFactor;
+                tank->input.throttle = 0.5f;
+                tank->input.steer = 1.0f;
             }
         }
         arena->run(2.0f);

@@ -29,8 +29,8 @@ void fourTanks(benchmark::State& state, bool driving) {
     arena->run(2.0f);
     if (driving) {
         for (velkor::scene::Tank* tank : tanks) {
-            tank->engineForce = tank->maxForwardForce * 0.5f;
-            tank->steering = tank->steeringFactor;
+            tank->input.throttle = 0.5f;
+            tank->input.steer = 1.0f;
         }
     }
     for (auto _ : state) {

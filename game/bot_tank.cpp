@@ -37,8 +37,8 @@ void BotTank::update(float dt) {
         if (matchRunning) {
             apply(brain.think(look(), dt));
         } else {
-            engineForce = 0.0f;
-            steering = 0.0f;
+            input.throttle = 0.0f;
+            input.steer = 0.0f;
         }
     }
     Tank::update(dt);
@@ -106,25 +106,20 @@ std::optional<int> BotTank::rivalInLineOfFire(const std::vector<Tank*>& rivals) 
     return std::nullopt;
 }
 
+// The brain's answer as the tank's controls. An aim point becomes the turret's and barrel's
+// angles towards it from where the tank stands now; an angle that cannot be had keeps its target.
 void BotTank::apply(const BotCommands& commands) {
-    engineForce = commands.throttle >= 0.0f ? commands.throttle * maxForwardForce : commands.throttle * maxReverseForce;
-    steering = commands.steer * steeringFactor;
-    if (commands.fire) {
-        fireRequested = true;
-    }
-    if (commands.selfDestruct) {
-        selfDestruct();
+    input.throttle = commands.throttle;
+    input.steer = commands.steer;
+    input.fire = input.fire || commands.fire;
+    input.selfDestruct = commands.selfDestruct;
+    input.aim = !commands.selfDestruct && commands.aimPoint.has_value();
+    if (!input.aim) {
         return;
     }
-    if (!commands.aimPoint) {
-        return;
-    }
-    if (const auto angle = turretAngleTowards(worldMatrix, *commands.aimPoint)) {
-        turret->targetAngle = *angle;
-    }
-    if (const auto pitch = barrelPitchTowards(turret->worldMatrix, barrel->worldPosition(), *commands.aimPoint)) {
-        barrel->targetPitch = *pitch;
-    }
+    input.turretAngle = turretAngleTowards(worldMatrix, *commands.aimPoint).value_or(turret->targetAngle);
+    input.barrelPitch = barrelPitchTowards(turret->worldMatrix, barrel->worldPosition(), *commands.aimPoint)
+                            .value_or(barrel->targetPitch);
 }
 
 void BotTank::reportScore() {

@@ -16,27 +16,26 @@ void release(float& request, float direction) {
 
 }  // namespace
 
-RemoteEffect applyRemoteCommand(float code, float amount, DriveRequests& requests, const DriveLimits& limits) {
+void applyRemoteCommand(float code, float amount, PlayerInput& input) {
     // Codes are exact values: anything between them means nothing.
     if (code != std::floor(code) || code < 0.0f || code > 11.0f) {
-        return RemoteEffect::None;
+        return;
     }
     // Codes 1 to 8 press and release forward, reverse, left and right.
     switch (static_cast<int>(code)) {
-    case 0: requests.fireRequested = true; break;
-    case 1: requests.engineForce = limits.maxForwardForce * amount; break;
-    case 2: release(requests.engineForce, 1.0f); break;
-    case 3: requests.engineForce = -(limits.maxReverseForce * amount); break;
-    case 4: release(requests.engineForce, -1.0f); break;
-    case 5: requests.steering = limits.steeringFactor * amount; break;
-    case 6: release(requests.steering, 1.0f); break;
-    case 7: requests.steering = -(limits.steeringFactor * amount); break;
-    case 8: release(requests.steering, -1.0f); break;
-    case 9: return RemoteEffect::ToggleHeadlights;
-    case 10: requests.engineForce = 0.0f; requests.steering = 0.0f; break;
-    case 11: return RemoteEffect::Explode;
+    case 0: input.fire = true; break;
+    case 1: input.throttle = amount; break;
+    case 2: release(input.throttle, 1.0f); break;
+    case 3: input.throttle = -amount; break;
+    case 4: release(input.throttle, -1.0f); break;
+    case 5: input.steer = amount; break;
+    case 6: release(input.steer, 1.0f); break;
+    case 7: input.steer = -amount; break;
+    case 8: release(input.steer, -1.0f); break;
+    case 9: input.toggleHeadlights = !input.toggleHeadlights; break;
+    case 10: input.throttle = 0.0f; input.steer = 0.0f; break;
+    case 11: input.explode = true; break;
     }
-    return RemoteEffect::None;
 }
 
 bool remoteCommandDue(const RemoteCommand& command, float clockTime) {

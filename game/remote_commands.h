@@ -2,6 +2,8 @@
 // A remote-controlled tank's script: timed commands [time, code] or [time, code, amount]
 // that press and release the driving keys, fire, switch the lights and blow the tank up.
 
+#include "game/player_input.h"
+
 #include <deque>
 #include <utility>
 #include <vector>
@@ -10,25 +12,9 @@ namespace velkor::scene {
 
 using RemoteCommand = std::vector<float>;
 
-// The driving requests a script writes, with the limits that scale them.
-struct DriveRequests {
-    float engineForce = 0.0f;
-    float steering = 0.0f;
-    bool fireRequested = false;
-};
-
-struct DriveLimits {
-    float maxForwardForce;
-    float maxReverseForce;
-    float steeringFactor;
-};
-
-// What a command asks of the tank beyond its driving requests.
-enum class RemoteEffect { None, ToggleHeadlights, Explode };
-
-// Performs one command's code on the requests (codes are compared as exact values; an
-// unknown code does nothing).
-RemoteEffect applyRemoteCommand(float code, float amount, DriveRequests& requests, const DriveLimits& limits);
+// Performs one command's code on the tank's controls (codes are compared as exact values; an
+// unknown code does nothing). The amount scales a press: throttle or steer `amount` of full.
+void applyRemoteCommand(float code, float amount, PlayerInput& input);
 
 // Whether a command is due: strictly after its time, so a command at exactly the clock's time
 // waits for the next frame.

@@ -35,17 +35,7 @@ void RemoteControlledTank::update(float dt) {
 }
 
 void RemoteControlledTank::perform(float code, float amount) {
-    DriveRequests requests{engineForce, steering, fireRequested};
-    const RemoteEffect effect =
-        applyRemoteCommand(code, amount, requests, {maxForwardForce, maxReverseForce, steeringFactor});
-    engineForce = requests.engineForce;
-    steering = requests.steering;
-    fireRequested = requests.fireRequested;
-    if (effect == RemoteEffect::ToggleHeadlights) {
-        toggleHeadlights();
-    } else if (effect == RemoteEffect::Explode) {
-        explode();
-    }
+    applyRemoteCommand(code, amount, input);
 }
 
 }  // namespace velkor::scene

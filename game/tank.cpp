@@ -246,6 +246,7 @@ void Tank::setWorldTransform(const btTransform& in) {
 }
 
 void Tank::update(float dt) {
+    takeInput();
     if (dead && updateDead(dt)) {
         return;
     }
@@ -258,9 +259,42 @@ void Tank::update(float dt) {
     checkArenaBoundary();
 }
 
+DriveLimits Tank::driveLimits() const {
+    return {maxForwardForce, maxReverseForce, steeringFactor};
+}
+
+DriveRequests Tank::requestedDrive() const {
+    return driveRequests(input, driveLimits());
+}
+
+// The discrete commands happen now, in the order the controls would have done them; the drive
+// and the aim stay in the record for the steps that follow.
+void Tank::takeInput() {
+    const PlayerInput commands = input;
+    input = withoutDiscreteCommands(input);
+    fireRequested_ = fireRequested_ || commands.fire;
+    if (commands.aim) {
+        turret->targetAngle = commands.turretAngle;
+        barrel->targetPitch = commands.barrelPitch;
+    }
+    if (commands.kind != Kind::None) {
+        setKind(commands.kind);
+    }
+    if (commands.toggleHeadlights) {
+        toggleHeadlights();
+    }
+    if (commands.selfDestruct && !dead) {
+        selfDestruct();
+    }
+    if (commands.explode) {
+        explode();
+    }
+}
+
 void Tank::drive() {
-    const auto steer = wheelSteeringValues(steering);
-    const auto forces = wheelEngineForces(engineForce);
+    const DriveRequests requests = requestedDrive();
+    const auto steer = wheelSteeringValues(requests.steering);
+    const auto forces = wheelEngineForces(requests.engineForce);
     for (int i = 0; i < vehicleWheelCount; ++i) {
         vehicle->setSteeringValue(steer[i], i);
         vehicle->applyEngineForce(forces[i], i);
@@ -271,7 +305,8 @@ void Tank::followMotion() {
     const btVector3& v = chassisBody->getLinearVelocity();
     const glm::vec3 velocity(v.x(), v.y(), v.z());
     if (engineSound != nullptr) {
-        const EngineSoundLevel level = engineSoundLevel(glm::length(velocity), engineForce, maxForwardForce);
+        const EngineSoundLevel level =
+            engineSoundLevel(glm::length(velocity), requestedDrive().engineForce, maxForwardForce);
         engineSound->setPlaybackSpeed(level.playbackSpeed);
         engineSound->setVolume(level.volume);
     }
@@ -327,8 +362,8 @@ std::pair<glm::vec3, glm::vec3> Tank::shotRay() const {
 }
 
 void Tank::updateFiring(float dt) {
-    const FireStep step = stepFiring(timeSinceShot, fireRequested, dt, reloadTime);
-    fireRequested = false;
+    const FireStep step = stepFiring(timeSinceShot, fireRequested_, dt, reloadTime);
+    fireRequested_ = false;
     timeSinceShot = step.timeSinceShot;
     if (step.fires) {
         fire();

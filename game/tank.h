@@ -1,9 +1,11 @@
 #pragma once
 // A player's vehicle: hull model, moving parts, lights, particle effects and a raycast vehicle.
-// The tank is the motion state of its own chassis body.
+// The tank is the motion state of its own chassis body. Whoever drives it fills its `input`
+// record; the tank carries the record out in its own update, once per simulation tick.
 
 #include "game/combat_rules.h"
 #include "game/kind.h"
+#include "game/player_input.h"
 #include "scene/object.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -68,6 +70,10 @@ public:
     // Switches both headlights off, or on again.
     void toggleHeadlights();
 
+    // What the controls ask of the engine and steering now, in this tank's force and angle.
+    DriveRequests requestedDrive() const;
+    DriveLimits driveLimits() const;
+
     PlayerState* player;
     std::mt19937 rng;
     bool dead = false;
@@ -85,9 +91,9 @@ public:
     float maxForwardForce = 30.0f;
     float maxReverseForce = 15.0f;
     float shotRange = 300.0f;
-    float engineForce = 0.0f;
-    float steering = 0.0f;
-    bool fireRequested = false;
+    // The controls for the next update: the devices, the bot's brain or the script write it,
+    // the update reads it and does (and clears) its discrete commands.
+    PlayerInput input;
     float timeSinceShot = 1.5f;
     std::array<Wheel*, 8> roadWheels{};
     std::array<Light*, 2> headlights{};
@@ -114,6 +120,7 @@ private:
     void leaveWorld();
 
     // The steps of update, in order.
+    void takeInput();
     bool updateDead(float dt);
     void drive();
     void followMotion();
@@ -128,6 +135,8 @@ private:
     void playSound(const char* file) const;
 
     bool inWorld_ = false;
+    // A shot asked for and not yet taken by the firing step (a respawning update skips it).
+    bool fireRequested_ = false;
 };
 
 }  // namespace velkor::scene

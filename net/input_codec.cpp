@@ -32,6 +32,7 @@ DecodeError decodePlayerInput(ByteReader& in, PlayerInput& input) {
     }
     input.throttle = unitFromSteps(throttle);
     input.steer = unitFromSteps(steer);
+    input.aim = true;
     input.fire = (buttons & fireBit) != 0;
     input.selfDestruct = (buttons & selfDestructBit) != 0;
     return DecodeError::None;

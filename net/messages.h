@@ -4,6 +4,7 @@
 // who sends what when.
 
 #include "game/kind.h"
+#include "game/player_input.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -52,15 +53,9 @@ struct Refusal {
     RefusalReason reason = RefusalReason::Full;
 };
 
-// One local player's controls in one tick.
-struct PlayerInput {
-    float throttle = 0.0f;  // -1 full reverse .. 1 full forward
-    float steer = 0.0f;     // -1 .. 1
-    float turretAngle = 0.0f;
-    float barrelPitch = 0.0f;
-    bool fire = false;
-    bool selfDestruct = false;
-};
+// One local player's controls in one tick: the record every tank is driven by. Its drive, aim,
+// fire and self-destruct go over the wire; a received input always aims.
+using scene::PlayerInput;
 
 struct InputFrame {
     std::array<PlayerInput, maxLocalPlayers> players{};

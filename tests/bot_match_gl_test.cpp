@@ -104,8 +104,8 @@ TEST(BotMatch, BotsTakeTheFreeSpawnsDriveOffAndAWinSendsEveryoneToTheNextMatch) 
     EXPECT_FALSE(players[0].loserSign->hidden);
     EXPECT_TRUE(players[0].winnerSign->hidden);
     for (int slot = 1; slot < 4; ++slot) {
-        EXPECT_EQ(players[slot].tank->engineForce, 0.0f) << "slot " << slot;
-        EXPECT_EQ(players[slot].tank->steering, 0.0f) << "slot " << slot;
+        EXPECT_EQ(players[slot].tank->requestedDrive().engineForce, 0.0f) << "slot " << slot;
+        EXPECT_EQ(players[slot].tank->requestedDrive().steering, 0.0f) << "slot " << slot;
     }
 
     // Enter starts the next match for all four.

@@ -42,44 +42,51 @@ TEST(GamepadFrame, PutsARecognisedPadIntoTheLayoutTheGameReads) {
     EXPECT_GE(static_cast<int>(frame.buttons.size()), velkor::minimumGamepadButtons);
 }
 
-GamepadOutcome read(std::array<float, 6> axes, std::array<unsigned char, 6> buttons, GamepadPlayer player = {},
-                    bool dead = false) {
-    return readGamepad(axes.data(), buttons.data(), player, DriveLimits{30.0f, 15.0f, 0.2f}, dead);
+// What the pad asks of a tank with the usual limits, as the tank reads its controls.
+struct PadReading : GamepadOutcome {
+    velkor::scene::DriveRequests drive;
+    bool selfDestruct;
+};
+
+PadReading read(std::array<float, 6> axes, std::array<unsigned char, 6> buttons, GamepadPlayer player = {},
+                bool dead = false) {
+    const GamepadOutcome outcome = readGamepad(axes.data(), buttons.data(), player, {}, dead);
+    return {outcome, driveRequests(outcome.input, DriveLimits{30.0f, 15.0f, 0.2f}), outcome.input.selfDestruct};
 }
 
 TEST(GamepadRead, LeftStickDrivesWithoutDeadZone) {
-    const GamepadOutcome forward = read({0.5f, -0.5f, 0, 0, 0, 0}, {});
+    const PadReading forward = read({0.5f, -0.5f, 0, 0, 0, 0}, {});
     EXPECT_FLOAT_EQ(forward.drive.engineForce, 15.0f);
     EXPECT_FLOAT_EQ(forward.drive.steering, -0.1f);
 
-    const GamepadOutcome reverse = read({-1.0f, 1.0f, 0, 0, 0, 0}, {});
+    const PadReading reverse = read({-1.0f, 1.0f, 0, 0, 0, 0}, {});
     EXPECT_FLOAT_EQ(reverse.drive.engineForce, -15.0f);
     EXPECT_FLOAT_EQ(reverse.drive.steering, 0.2f);
 
     // A stick at rest slightly off centre still steers and drives a little.
-    const GamepadOutcome rest = read({0.02f, 0.02f, 0, 0, 0, 0}, {});
+    const PadReading rest = read({0.02f, 0.02f, 0, 0, 0, 0}, {});
     EXPECT_FLOAT_EQ(rest.drive.steering, -0.004f);
     EXPECT_FLOAT_EQ(rest.drive.engineForce, -0.3f);
 }
 
 TEST(GamepadRead, RightStickTurnsTheCameraAndInversionFlipsPitch) {
-    const GamepadOutcome normal = read({0, 0, 0, 0.5f, 1.0f, 0}, {});
+    const PadReading normal = read({0, 0, 0, 0.5f, 1.0f, 0}, {});
     EXPECT_FLOAT_EQ(normal.yawDelta, -0.03f);
     EXPECT_FLOAT_EQ(normal.pitchDelta, -0.015f);
 
-    const GamepadOutcome inverted = read({0, 0, 0, 0.5f, 0, 0}, {}, GamepadPlayer{true, 0.2f});
+    const PadReading inverted = read({0, 0, 0, 0.5f, 0, 0}, {}, GamepadPlayer{true, 0.2f});
     EXPECT_FLOAT_EQ(inverted.pitchDelta, 0.015f);
 }
 
 TEST(GamepadRead, SouthButtonFlipsInversionOnlyAfterTheCooldown) {
     const std::array<unsigned char, 6> south{GLFW_PRESS, 0, 0, 0, 0, 0};
-    const GamepadOutcome flipped = read({0, 0, 0, 1.0f, 0, 0}, south, GamepadPlayer{false, -0.01f});
+    const PadReading flipped = read({0, 0, 0, 1.0f, 0, 0}, south, GamepadPlayer{false, -0.01f});
     EXPECT_TRUE(flipped.player.invertPitch);
     EXPECT_FLOAT_EQ(flipped.player.invertToggleCooldown, 0.5f);
     // The flipped setting already applies in the same frame.
     EXPECT_FLOAT_EQ(flipped.pitchDelta, 0.03f);
 
-    const GamepadOutcome held = read({}, south, GamepadPlayer{true, 0.3f});
+    const PadReading held = read({}, south, GamepadPlayer{true, 0.3f});
     EXPECT_TRUE(held.player.invertPitch);
     EXPECT_FLOAT_EQ(held.player.invertToggleCooldown, 0.3f);
 
@@ -108,14 +115,14 @@ TEST(GamepadRead, APadReportingNoNumbersLeavesEverythingFinite) {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float infinity = std::numeric_limits<float>::infinity();
     for (const float broken : {nan, infinity, -infinity}) {
-        const GamepadOutcome outcome = read({broken, broken, broken, broken, broken, broken}, {});
+        const PadReading outcome = read({broken, broken, broken, broken, broken, broken}, {});
         for (const float value : {outcome.yawDelta, outcome.pitchDelta, outcome.drive.steering,
                                   outcome.drive.engineForce}) {
             EXPECT_TRUE(std::isfinite(value)) << broken;
         }
     }
     // A NaN on one stick leaves the other one working.
-    const GamepadOutcome oneStick = read({0.5f, -0.5f, 0, nan, nan, 0}, {});
+    const PadReading oneStick = read({0.5f, -0.5f, 0, nan, nan, 0}, {});
     EXPECT_FLOAT_EQ(oneStick.drive.engineForce, 15.0f);
     EXPECT_EQ(oneStick.yawDelta, 0.0f);
     EXPECT_EQ(oneStick.pitchDelta, 0.0f);
@@ -125,15 +132,15 @@ TEST(GamepadRead, APadReportingNoNumbersLeavesEverythingFinite) {
 
 TEST(GamepadRead, ShouldersFireAndSelfDestructOnlyALivingTank) {
     const std::array<unsigned char, 6> both{0, 0, 0, 0, GLFW_PRESS, GLFW_PRESS};
-    const GamepadOutcome alive = read({}, both);
+    const PadReading alive = read({}, both);
     EXPECT_TRUE(alive.drive.fireRequested);
     EXPECT_TRUE(alive.selfDestruct);
 
-    const GamepadOutcome dead = read({}, both, {}, true);
+    const PadReading dead = read({}, both, {}, true);
     EXPECT_TRUE(dead.drive.fireRequested);
     EXPECT_FALSE(dead.selfDestruct);
 
-    const GamepadOutcome none = read({}, {});
+    const PadReading none = read({}, {});
     EXPECT_FALSE(none.drive.fireRequested);
     EXPECT_FALSE(none.selfDestruct);
 }

@@ -161,7 +161,7 @@ TEST_F(ItemsAndContacts, ATankPressingAnotherForASecondCrashesAFewTimes) {
         frame();
     }
     world.sound().clear();
-    pusher.engineForce = pusher.maxForwardForce;
+    pusher.input.throttle = 1.0f;
     for (int drive = 0; drive < 180 && world.sound().count("content/crash.ogg") == 0; ++drive) {
         frame();
     }

@@ -8,6 +8,7 @@
 using velkor::applyDriveKey;
 using velkor::scene::DriveLimits;
 using velkor::scene::DriveRequests;
+using velkor::scene::PlayerInput;
 using velkor::KeyCommand;
 using velkor::keyCommandFor;
 using velkor::KeyModes;
@@ -33,10 +34,11 @@ class DriveKeySequences : public ::testing::TestWithParam<DriveSequence> {};
 
 TEST_P(DriveKeySequences, FollowPressAndReleaseRules) {
     const DriveLimits limits{30.0f, 15.0f, 0.2f};
-    DriveRequests request;
+    PlayerInput input;
     int step = 0;
     for (const KeyEvent& event : GetParam().events) {
-        request = applyDriveKey(request, limits, event.key, event.action);
+        input = applyDriveKey(input, event.key, event.action);
+        const DriveRequests request = driveRequests(input, limits);
         EXPECT_FLOAT_EQ(request.engineForce, event.engineForce) << "after event " << step;
         EXPECT_FLOAT_EQ(request.steering, event.steering) << "after event " << step;
         ++step;

@@ -43,8 +43,8 @@ TEST(MatchFlow, TenKillsEndTheMatchAndEnterStartsTheNext) {
     velkor::scene::Tank& winner = *players[0].tank;
     velkor::scene::Tank& loser = *players[1].tank;
     pollPad(1, {0.5f, -1.0f, 0, 0, 0, 0});
-    EXPECT_FLOAT_EQ(loser.engineForce, 30.0f);
-    EXPECT_FLOAT_EQ(loser.steering, -0.1f);
+    EXPECT_FLOAT_EQ(loser.requestedDrive().engineForce, 30.0f);
+    EXPECT_FLOAT_EQ(loser.requestedDrive().steering, -0.1f);
 
     // Enter during a running match does nothing.
     press(GLFW_KEY_ENTER);
@@ -58,15 +58,15 @@ TEST(MatchFlow, TenKillsEndTheMatchAndEnterStartsTheNext) {
     EXPECT_TRUE(players[0].loserSign->hidden);
     EXPECT_TRUE(players[1].winnerSign->hidden);
     EXPECT_FALSE(players[1].loserSign->hidden);
-    EXPECT_FLOAT_EQ(loser.engineForce, 0.0f);
-    EXPECT_FLOAT_EQ(loser.steering, 0.0f);
+    EXPECT_FLOAT_EQ(loser.requestedDrive().engineForce, 0.0f);
+    EXPECT_FLOAT_EQ(loser.requestedDrive().steering, 0.0f);
 
     // Input stops: the stick and the fire button change nothing now.
     std::array<unsigned char, 15> fire{};
     fire[5] = GLFW_PRESS;
     pollPad(1, {0.5f, -1.0f, 0, 0, 0, 0}, fire);
-    EXPECT_FLOAT_EQ(loser.engineForce, 0.0f);
-    EXPECT_FALSE(loser.fireRequested);
+    EXPECT_FLOAT_EQ(loser.requestedDrive().engineForce, 0.0f);
+    EXPECT_FALSE(loser.input.fire);
 
     // The tenth kill has just blown the loser up; the restart blows up the wreck again.
     loser.explode();
@@ -86,7 +86,7 @@ TEST(MatchFlow, TenKillsEndTheMatchAndEnterStartsTheNext) {
     velkor::updateFrame(0.016f);
     EXPECT_TRUE(velkor::matchRunning);
     pollPad(1, {0.0f, 1.0f, 0, 0, 0, 0});
-    EXPECT_FLOAT_EQ(loser.engineForce, -15.0f);
+    EXPECT_FLOAT_EQ(loser.requestedDrive().engineForce, -15.0f);
 }
 
 // After the win the tanks roll on; the arena limit still blows up a tank that crosses it but
@@ -145,17 +145,21 @@ TEST(KeyboardInput, DrivesSwitchesKindsAndLightsPlayerZero) {
     GameWorld world;
     velkor::scene::Tank& tank = *players[0].tank;
     press(GLFW_KEY_W);
-    EXPECT_FLOAT_EQ(tank.engineForce, 30.0f);
+    EXPECT_FLOAT_EQ(tank.requestedDrive().engineForce, 30.0f);
     press(GLFW_KEY_A);
-    EXPECT_FLOAT_EQ(tank.steering, 0.2f);
+    EXPECT_FLOAT_EQ(tank.requestedDrive().steering, 0.2f);
     velkor::onKey(nullptr, GLFW_KEY_W, 0, GLFW_RELEASE, 0);
-    EXPECT_FLOAT_EQ(tank.engineForce, 0.0f);
+    EXPECT_FLOAT_EQ(tank.requestedDrive().engineForce, 0.0f);
 
+    // The kind and light keys reach the tank at its next update, as its controls.
     press(GLFW_KEY_4);
+    EXPECT_EQ(tank.input.kind, velkor::scene::Kind::Duck);
+    velkor::updateFrame(0.016f);
     EXPECT_EQ(tank.kind, velkor::scene::Kind::Duck);
 
     const bool lit = tank.headlights[0]->registered;
     press(GLFW_KEY_L);
+    velkor::updateFrame(0.016f);
     EXPECT_NE(tank.headlights[0]->registered, lit);
     EXPECT_NE(tank.headlights[1]->registered, lit);
 
@@ -166,9 +170,9 @@ TEST(KeyboardInput, DrivesSwitchesKindsAndLightsPlayerZero) {
     press(GLFW_KEY_F3);
 
     velkor::onMouseButton(nullptr, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
-    EXPECT_FALSE(tank.fireRequested);
+    EXPECT_FALSE(tank.input.fire);
     velkor::onMouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
-    EXPECT_TRUE(tank.fireRequested);
+    EXPECT_TRUE(tank.input.fire);
 
     // Every switch with GL work makes the lit program current first, so its lights are uploaded.
     for (const int key : {GLFW_KEY_F3, GLFW_KEY_F4, GLFW_KEY_F5, GLFW_KEY_F6, GLFW_KEY_F7, GLFW_KEY_F11,
@@ -182,6 +186,7 @@ TEST(KeyboardInput, DrivesSwitchesKindsAndLightsPlayerZero) {
     }
 
     press(GLFW_KEY_K);
+    velkor::updateFrame(0.016f);
     EXPECT_TRUE(tank.dead);
 }
 
@@ -189,7 +194,8 @@ TEST(KeyboardInput, GamepadModeLeavesTheTankToThePad) {
     GameWorld world(WorldOptions{2});
     press(GLFW_KEY_W);
     press(GLFW_KEY_K);
-    EXPECT_FLOAT_EQ(players[0].tank->engineForce, 0.0f);
+    velkor::updateFrame(0.016f);
+    EXPECT_FLOAT_EQ(players[0].tank->requestedDrive().engineForce, 0.0f);
     EXPECT_FALSE(players[0].tank->dead);
     press(GLFW_KEY_F9);
     EXPECT_FALSE(velkor::renderSettings.ssao);
@@ -226,7 +232,7 @@ TEST(CameraInput, ScrollAndSticksStopAtTheLimits) {
     const std::array<float, 4> shortAxes{0, -1.0f, 0, 0};
     const std::array<unsigned char, 15> none{};
     velkor::pollGamepad(shortAxes.data(), 4, none.data(), 15, players[0].tank, players[0].camera);
-    EXPECT_FLOAT_EQ(players[0].tank->engineForce, 0.0f);
+    EXPECT_FLOAT_EQ(players[0].tank->requestedDrive().engineForce, 0.0f);
 }
 
 }  // namespace
@@ -279,7 +285,7 @@ TEST(MatchFlow, TenRealKillsWinTheMatch) {
         victim.setKind(velkor::scene::Kind::Scissors);
         placeInLineOfFire(shooter, victim);
         shooter.timeSinceShot = shooter.reloadTime;
-        shooter.fireRequested = true;
+        shooter.input.fire = true;
         shooter.update(0.001f);
         ASSERT_TRUE(victim.dead) << "shot " << kill << " missed";
         EXPECT_EQ(players[0].score, kill);

@@ -197,6 +197,8 @@ TEST(MessageCodec, OtherMessagesRoundTrip) {
             EXPECT_NEAR(got.barrelPitch, sent.barrelPitch, radiansPerStep);
             EXPECT_EQ(got.fire, sent.fire);
             EXPECT_EQ(got.selfDestruct, sent.selfDestruct);
+            // A received input always turns the turret and barrel.
+            EXPECT_TRUE(got.aim);
         }
     }
 

@@ -89,7 +89,7 @@ TEST_P(PlayerTankShot, TheShotHitsWhatTheCrosshairShows) {
     EXPECT_LT(distanceToLine(tank->aimPoint, from, to), 0.2f);
     EXPECT_GT(glm::dot(tank->aimPoint - from, to - from), 0.0f);
 
-    tank->fireRequested = true;
+    tank->input.fire = true;
     arena.frame();
     EXPECT_TRUE(target->dead);
     EXPECT_EQ(player.score, 1);

@@ -8,6 +8,25 @@ namespace {
 
 const DriveLimits limits{30.0f, 15.0f, 0.2f};
 
+// What a command asks of the tank beyond its drive and fire.
+enum class RemoteEffect { None, ToggleHeadlights, Explode };
+
+// The controls that ask the tank for these requests.
+PlayerInput controlsAsking(const DriveRequests& requests) {
+    PlayerInput input;
+    input.throttle = requests.engineForce / (requests.engineForce >= 0.0f ? limits.maxForwardForce : limits.maxReverseForce);
+    input.steer = requests.steering / limits.steeringFactor;
+    input.fire = requests.fireRequested;
+    return input;
+}
+
+RemoteEffect effectAskedBy(const PlayerInput& input) {
+    if (input.toggleHeadlights) {
+        return RemoteEffect::ToggleHeadlights;
+    }
+    return input.explode ? RemoteEffect::Explode : RemoteEffect::None;
+}
+
 struct CommandCase {
     float code;
     float amount;
@@ -20,8 +39,10 @@ class RemoteCommandTable : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(RemoteCommandTable, ChangesRequestsAndAsksForEffects) {
     const CommandCase& c = GetParam();
-    DriveRequests requests = c.before;
-    EXPECT_EQ(applyRemoteCommand(c.code, c.amount, requests, limits), c.effect) << "code " << c.code;
+    PlayerInput input = controlsAsking(c.before);
+    applyRemoteCommand(c.code, c.amount, input);
+    const DriveRequests requests = driveRequests(input, limits);
+    EXPECT_EQ(effectAskedBy(input), c.effect) << "code " << c.code;
     EXPECT_FLOAT_EQ(requests.engineForce, c.after.engineForce) << "code " << c.code;
     EXPECT_FLOAT_EQ(requests.steering, c.after.steering) << "code " << c.code;
     EXPECT_EQ(requests.fireRequested, c.after.fireRequested) << "code " << c.code;
@@ -53,20 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RemoteScript, DueCommandsRunInOrderAndEqualTimesWait) {
     std::deque<RemoteCommand> commands = {{5, 1}, {5, 5}, {6, 1, 0.5f}, {7, 0}};
-    DriveRequests requests;
+    PlayerInput input;
     std::vector<float> codes;
     const auto perform = [&](float code, float amount) {
         codes.push_back(code);
-        applyRemoteCommand(code, amount, requests, limits);
+        applyRemoteCommand(code, amount, input);
     };
     playDueCommands(commands, 5.0f, perform);
     EXPECT_TRUE(codes.empty());
     playDueCommands(commands, 5.2f, perform);
     EXPECT_EQ(codes, (std::vector<float>{1, 5}));
-    EXPECT_FLOAT_EQ(requests.engineForce, 30.0f);
-    EXPECT_FLOAT_EQ(requests.steering, 0.2f);
+    EXPECT_FLOAT_EQ(driveRequests(input, limits).engineForce, 30.0f);
+    EXPECT_FLOAT_EQ(driveRequests(input, limits).steering, 0.2f);
     playDueCommands(commands, 6.5f, perform);
-    EXPECT_FLOAT_EQ(requests.engineForce, 15.0f);
+    EXPECT_FLOAT_EQ(driveRequests(input, limits).engineForce, 15.0f);
     ASSERT_EQ(commands.size(), 1u);
     // The script is consumed once, whatever the clock does later.
     playDueCommands(commands, 100.0f, perform);

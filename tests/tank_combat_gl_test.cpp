@@ -51,7 +51,7 @@ protected:
 
     void fire() {
         shooter->timeSinceShot = shooter->reloadTime;
-        shooter->fireRequested = true;
+        shooter->input.fire = true;
         arena.frame();
     }
 
@@ -172,13 +172,13 @@ TEST_F(TankCombat, RequestsDuringTheReloadAreDropped) {
     // Frames of 0.25 s: a request 1.0 s after the shot is dropped, one at 1.5 s fires.
     const float dt = 0.25f;
     arena.run(0.75f, dt);
-    shooter->fireRequested = true;
+    shooter->input.fire = true;
     arena.frame(dt);
-    EXPECT_FALSE(shooter->fireRequested);
+    EXPECT_FALSE(shooter->input.fire);
     EXPECT_EQ(arena.sounds.count("content/shoot.ogg"), 1);
     EXPECT_FALSE(target->dead);
     arena.run(0.25f, dt);
-    shooter->fireRequested = true;
+    shooter->input.fire = true;
     arena.frame(dt);
     EXPECT_EQ(arena.sounds.count("content/shoot.ogg"), 2);
     EXPECT_TRUE(target->dead);
@@ -379,19 +379,19 @@ TEST_F(TankCombat, RemoteControlledTankPlaysItsScript) {
     EXPECT_EQ(remote->name, "RCTank");
     clock.time = 1.0f;
     arena.frame();
-    EXPECT_EQ(remote->engineForce, 0.0f);
+    EXPECT_EQ(remote->requestedDrive().engineForce, 0.0f);
     clock.time = 1.01f;
     arena.frame();
-    EXPECT_FLOAT_EQ(remote->engineForce, 30.0f);
-    EXPECT_FLOAT_EQ(remote->steering, 0.1f);
+    EXPECT_FLOAT_EQ(remote->requestedDrive().engineForce, 30.0f);
+    EXPECT_FLOAT_EQ(remote->requestedDrive().steering, 0.1f);
     EXPECT_FLOAT_EQ(remote->vehicle->getWheelInfo(0).m_engineForce, 30.0f);
     clock.time = 2.5f;
     arena.frame();
-    EXPECT_EQ(remote->engineForce, 0.0f);
+    EXPECT_EQ(remote->requestedDrive().engineForce, 0.0f);
     EXPECT_FALSE(remote->headlights[1]->registered);
     clock.time = 3.5f;
     arena.frame();
-    EXPECT_FLOAT_EQ(remote->engineForce, -15.0f);
+    EXPECT_FLOAT_EQ(remote->requestedDrive().engineForce, -15.0f);
     clock.time = 4.5f;
     arena.frame();
     EXPECT_TRUE(remote->dead);

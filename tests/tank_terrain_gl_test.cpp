@@ -95,7 +95,7 @@ TEST_F(TankOnTerrain, DrivesAcrossTheFieldAlongItsFront) {
     arena->run(2.0f);
     const glm::vec3 start = tank->worldPosition();
     const float heading = headingOf(tank->worldMatrix);
-    tank->engineForce = tank->maxForwardForce;
+    tank->input.throttle = 1.0f;
     float highestClearance = 0.0f;
     for (int frame = 0; frame < 6 * 60; ++frame) {
         arena->frame();
@@ -115,12 +115,12 @@ TEST_F(TankOnTerrain, TurnsBothWaysUnderSteering) {
     Tank* tank = arena->addTank(placeAt({-100, 8, 120}), &player);
     arena->run(2.0f);
     const float heading = headingOf(tank->worldMatrix);
-    tank->engineForce = tank->maxForwardForce;
-    tank->steering = tank->steeringFactor;
+    tank->input.throttle = 1.0f;
+    tank->input.steer = 1.0f;
     arena->run(2.0f);
     const float left = headingOf(tank->worldMatrix);
     EXPECT_GT(left - heading, 1.0f);
-    tank->steering = -tank->steeringFactor;
+    tank->input.steer = -1.0f;
     arena->run(1.5f);
     EXPECT_LT(headingOf(tank->worldMatrix), left - 1.0f);
     EXPECT_FALSE(tank->dead);
@@ -135,7 +135,7 @@ TEST_F(TankOnTerrain, ClimbsTheSteepestHillFromRest) {
     Tank* tank = arena->addTank(placeAt(foot + glm::vec3(0.0f, 3.0f, 0.0f), heading), &player);
     arena->run(2.0f);
     const float startHeight = tank->worldPosition().y;
-    tank->engineForce = tank->maxForwardForce;
+    tank->input.throttle = 1.0f;
     float topHeight = startHeight;
     for (int frame = 0; frame < 3 * 60; ++frame) {
         arena->frame();

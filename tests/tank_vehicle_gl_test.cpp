@@ -153,7 +153,7 @@ TEST_F(TankVehicle, FullForwardForceDrivesAlongTheHullsXAxis) {
         arena.run(2.0f);
         const glm::vec3 start = tank->worldPosition();
         const glm::vec3 forward = glm::normalize(glm::vec3(tank->worldMatrix[0]));
-        tank->engineForce = tank->maxForwardForce;
+        tank->input.throttle = 1.0f;
         arena.run(3.0f);
         const glm::vec3 travel = tank->worldPosition() - start;
         EXPECT_GT(glm::length(travel), 20.0f) << "heading " << heading;
@@ -166,7 +166,7 @@ TEST_F(TankVehicle, FullForwardForceDrivesAlongTheHullsXAxis) {
 TEST_F(TankVehicle, ReverseForceDrivesBackwards) {
     Tank* tank = arena.addTank(placeAt({0, 3, 0}), &player);
     arena.run(2.0f);
-    tank->engineForce = -tank->maxReverseForce;
+    tank->input.throttle = -1.0f;
     arena.run(2.0f);
     EXPECT_LT(tank->worldPosition().x, -5.0f);
     EXPECT_NEAR(tank->worldPosition().z, 0.0f, 0.01f);
@@ -175,8 +175,8 @@ TEST_F(TankVehicle, ReverseForceDrivesBackwards) {
 TEST_F(TankVehicle, PositiveSteeringTurnsLeftWithCornersOppositeAndMiddleStraight) {
     Tank* tank = arena.addTank(placeAt({0, 3, 0}), &player);
     arena.run(2.0f);
-    tank->engineForce = tank->maxForwardForce;
-    tank->steering = tank->steeringFactor;
+    tank->input.throttle = 1.0f;
+    tank->input.steer = 1.0f;
     arena.frame();
     const float expected[] = {0.2f, 0.0f, -0.2f, 0.2f, 0.0f, -0.2f};
     for (int i = 0; i < 6; ++i) {
@@ -188,7 +188,7 @@ TEST_F(TankVehicle, PositiveSteeringTurnsLeftWithCornersOppositeAndMiddleStraigh
     const float heading = headingOf(tank->worldMatrix);
     EXPECT_GT(heading, 0.5f);
     EXPECT_LT(tank->worldPosition().z, -1.0f);
-    tank->steering = -tank->steeringFactor;
+    tank->input.steer = -1.0f;
     arena.run(1.5f);
     EXPECT_LT(headingOf(tank->worldMatrix), heading - 0.5f);
 }
@@ -206,7 +206,7 @@ TEST_F(TankVehicle, EngineSoundTracksAndWheelsFollowTheMotion) {
     EXPECT_EQ(tank->trackLinks[0][0]->speed, 0.0f);
     EXPECT_EQ(tank->roadWheels[0]->spin, 0.0f);
 
-    tank->engineForce = tank->maxForwardForce;
+    tank->input.throttle = 1.0f;
     arena.run(1.0f);
     EXPECT_FLOAT_EQ(engine->sound->volume, 30.0f / 90.0f + 0.2f);
     EXPECT_GT(engine->sound->speed, 0.7f);
@@ -224,7 +224,7 @@ TEST_F(TankVehicle, EngineSoundTracksAndWheelsFollowTheMotion) {
     EXPECT_GT(tank->roadWheels[0]->spin, 0.6f);
 
     // Rolling backwards runs everything backwards.
-    tank->engineForce = -tank->maxReverseForce;
+    tank->input.throttle = -1.0f;
     arena.run(8.0f);
     ASSERT_LT(glm::dot(toGlm(tank->chassisBody->getLinearVelocity()), glm::vec3(tank->worldMatrix[0])), -1.0f);
     EXPECT_LT(tank->trackLinks[0][0]->speed, 0.0f);

@@ -32,8 +32,8 @@ net::TankState tankState(int slot, const scene::Tank& tank) {
     state.angularVelocity = toGlm(tank.chassisBody->getAngularVelocity());
     state.turretAngle = tank.turret->currentAngle;
     state.barrelPitch = tank.barrel->currentPitch;
-    state.throttle = tank.engineForce / (tank.engineForce >= 0.0f ? tank.maxForwardForce : tank.maxReverseForce);
-    state.steer = tank.steering / tank.steeringFactor;
+    state.throttle = tank.input.throttle;
+    state.steer = tank.input.steer;
     state.timeSinceShot = tank.timeSinceShot;
     state.duckTime = tank.duckTime;
     state.respawnTime = tank.respawnTime;
