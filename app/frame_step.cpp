@@ -4,6 +4,7 @@
 #include "app/match.h"
 #include "app/pause.h"
 #include "core/game_state.h"
+#include "core/simulation_ticks.h"
 #include "physics/bullet_physics.h"
 #include "render/frame_composition.h"
 #include "render/gl_debug_drawer.h"
@@ -30,15 +31,33 @@ void printFrameTime(double dt) {
     }
 }
 
-void stepPhysics(double dt) {
-    physics->step(static_cast<float>(dt));
+// The physics debug lines are drawn with player 0's camera, so into player 0's region.
+void drawPhysicsLines() {
     if (physics->debugDrawEnabled) {
-        // The lines are drawn with player 0's camera, so into player 0's region.
         physics->debugDrawer->setCamera(players[0].camera);
         setPlayerViewport(0);
         physics->dynamicsWorld->debugDrawWorld();
         physics->debugDrawer->drawCollectedLines();
     }
+}
+
+// How many ticks the frame's time covers; the rest waits in the clock for the next frame.
+int takeFrameTicks(double dt) {
+    if (gameClock == nullptr) {
+        return 0;
+    }
+    const FrameTicks frame = ticksForFrame(gameClock->untickedTime, dt);
+    gameClock->untickedTime = frame.carried;
+    return frame.ticks;
+}
+
+// One tick of the world's rules: the demo's due events (its script reads the clock), then
+// every tank, item and rule. The tanks read their controls here.
+void updateOneTick() {
+    if (demoMode) {
+        runDueEvents(gameClock->time);
+    }
+    updateTick(static_cast<float>(simulationTick));
 }
 
 }  // namespace
@@ -49,33 +68,47 @@ std::string frameTimeLine(double dt) {
     return line;
 }
 
+// A tick is its update, then its physics step. The last tick's physics step runs after the
+// frame is drawn, so the picture shows the world as the update left it.
 FrameStepTimes stepFrame(double dt, const FrameStepOptions& options) {
     FrameStepTimes times;
     // Paused, the world stands still, no input reaches it, and it is drawn as it stood.
     const bool paused = gamePaused();
-    if (!paused && demoMode) {
-        runDueEvents(gameClock->time);
-    } else if (!paused && options.readInput) {
+    if (!paused && !demoMode && options.readInput) {
         options.readInput();
     }
     printFrameTime(dt);
     if (options.draw) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    Clock::time_point start = Clock::now();
+    int ticks = 0;
     if (!paused) {
-        updateFrame(static_cast<float>(dt));
+        reportCulledMeshes();
+        ticks = takeFrameTicks(dt);
     }
-    times.updateMs = millisecondsSince(start);
+    for (int tick = 0; tick < ticks; ++tick) {
+        Clock::time_point start = Clock::now();
+        if (tick > 0) {
+            physics->stepTick();
+        }
+        times.physicsMs += millisecondsSince(start);
+        start = Clock::now();
+        updateOneTick();
+        times.updateMs += millisecondsSince(start);
+    }
     // A minimised window has nothing to draw into; the game goes on regardless.
     if (options.draw && windowWidth > 0 && windowHeight > 0) {
         renderFrame();
     }
-    start = Clock::now();
-    if (!paused) {
-        stepPhysics(dt);
+    const Clock::time_point start = Clock::now();
+    if (ticks > 0) {
+        physics->stepTick();
+        physics->finishTicks(static_cast<float>(ticks * simulationTick));
     }
-    times.physicsMs = millisecondsSince(start);
+    if (!paused) {
+        drawPhysicsLines();
+    }
+    times.physicsMs += millisecondsSince(start);
     return times;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// One frame of the game, in the order it always runs: input (or the demo's script), the
-// frame-time line, clear, update, draw, physics. The game loop, the benchmarks and the tests
-// all step the world through here; the loop adds the buffer swap and the window's events.
+// One frame of the game, in the order it always runs: input, the frame-time line, clear, the
+// simulation's ticks (core/simulation_ticks.h; each one the demo's script, the update and the
+// physics step), draw, and the last tick's physics step. The game loop, the benchmarks and the
+// tests all step the world through here; the loop adds the buffer swap and the window's events.
 
 #include <functional>
 #include <string>
@@ -9,8 +10,8 @@
 namespace velkor {
 
 struct FrameStepOptions {
-    // Reads what steers the tanks outside the demo: the devices in the game, virtual pads in
-    // benchmarks and tests. Nothing is read when empty.
+    // Reads what steers the tanks outside the demo into their controls, once a frame: the
+    // devices in the game, virtual pads in benchmarks and tests. Nothing is read when empty.
     std::function<void()> readInput;
     // Draws the frame (a benchmark may run frames without drawing).
     bool draw = true;

@@ -18,13 +18,6 @@ void setShown(scene::UIObject* overlay, bool shown) {
     }
 }
 
-void reportCulledMeshes() {
-    if (renderSettings.showCulledCount) {
-        std::cout << "FrustumCounter: " << culledMeshCount << std::endl;
-    }
-    culledMeshCount = 0;
-}
-
 // Cuts every drive and shows each player whether they won.
 void endMatch() {
     for (int slot = 0; slot < tankSlotCount(); ++slot) {
@@ -64,8 +57,19 @@ void resetOverlay(PlayerState& player) {
 
 }  // namespace
 
+void reportCulledMeshes() {
+    if (renderSettings.showCulledCount) {
+        std::cout << "FrustumCounter: " << culledMeshCount << std::endl;
+    }
+    culledMeshCount = 0;
+}
+
 void updateFrame(float dt) {
     reportCulledMeshes();
+    updateTick(dt);
+}
+
+void updateTick(float dt) {
     updatePlayers(dt);
     if (gameClock != nullptr) {
         gameClock->time = advanceClockTime(gameClock->time, gameClock->period, dt);

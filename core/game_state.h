@@ -37,6 +37,8 @@ struct RenderSettings {
 struct GameClock {
     int period = 200;
     float time = 0.0f;
+    // Frame time not yet simulated: less than one tick (core/simulation_ticks.h).
+    double untickedTime = 0.0;
 };
 
 // A demo event: time, kind and (optionally) an argument.

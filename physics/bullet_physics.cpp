@@ -42,6 +42,14 @@ BulletPhysics::~BulletPhysics() {
 
 void BulletPhysics::step(float dt) {
     dynamicsWorld->stepSimulation(dt, maxSubSteps, fixedSubStep);
+    finishTicks(dt);
+}
+
+void BulletPhysics::stepTick() {
+    dynamicsWorld->stepSimulation(fixedSubStep, maxSubSteps, fixedSubStep);
+}
+
+void BulletPhysics::finishTicks(float dt) {
     if (afterStep) {
         afterStep(dt);
     }

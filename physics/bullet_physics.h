@@ -20,6 +20,10 @@ public:
 
     // One step of the frame time: at most 10 sub-steps of 1/60 s, then `afterStep` if set.
     void step(float dt);
+    // One simulation tick: one sub-step of 1/60 s. `afterStep` waits for finishTicks.
+    void stepTick();
+    // Ends a frame's ticks, `dt` seconds of them: `afterStep` if set.
+    void finishTicks(float dt);
 
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfiguration;
