@@ -41,23 +41,23 @@ void drawPhysicsLines() {
     }
 }
 
-// How many ticks the frame's time covers; the rest waits in the clock for the next frame.
-int takeFrameTicks(double dt) {
+// The ticks the frame's time covers; the rest waits in the clock for the next frame.
+FrameTicks takeFrameTicks(double dt) {
     if (gameClock == nullptr) {
-        return 0;
+        return {};
     }
     const FrameTicks frame = ticksForFrame(gameClock->untickedTime, dt);
     gameClock->untickedTime = frame.carried;
-    return frame.ticks;
+    return frame;
 }
 
 // One tick of the world's rules: the demo's due events (its script reads the clock), then
 // every tank, item and rule. The tanks read their controls here.
-void updateOneTick() {
+void updateOneTick(double dt) {
     if (demoMode) {
         runDueEvents(gameClock->time);
     }
-    updateTick(static_cast<float>(simulationTick));
+    updateTick(static_cast<float>(dt));
 }
 
 }  // namespace
@@ -81,11 +81,12 @@ FrameStepTimes stepFrame(double dt, const FrameStepOptions& options) {
     if (options.draw) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    int ticks = 0;
+    FrameTicks frame;
     if (!paused) {
         reportCulledMeshes();
-        ticks = takeFrameTicks(dt);
+        frame = takeFrameTicks(dt);
     }
+    const int ticks = frame.ticks;
     for (int tick = 0; tick < ticks; ++tick) {
         Clock::time_point start = Clock::now();
         if (tick > 0) {
@@ -93,7 +94,8 @@ FrameStepTimes stepFrame(double dt, const FrameStepOptions& options) {
         }
         times.physicsMs += millisecondsSince(start);
         start = Clock::now();
-        updateOneTick();
+        // The ticks beyond the limit count for the rules in the last one (core/simulation_ticks.h).
+        updateOneTick(tick + 1 < ticks ? simulationTick : simulationTick + frame.dropped);
         times.updateMs += millisecondsSince(start);
     }
     // A minimised window has nothing to draw into; the game goes on regardless.
@@ -103,7 +105,7 @@ FrameStepTimes stepFrame(double dt, const FrameStepOptions& options) {
     const Clock::time_point start = Clock::now();
     if (ticks > 0) {
         physics->stepTick();
-        physics->finishTicks(static_cast<float>(ticks * simulationTick));
+        physics->finishTicks(static_cast<float>(ticks * simulationTick + frame.dropped));
     }
     if (!paused) {
         drawPhysicsLines();

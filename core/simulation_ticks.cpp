@@ -15,8 +15,8 @@ FrameTicks ticksForFrame(double carried, double frameSeconds, int maxTicks) {
     // Whole ticks counted as the physics world counts its sub-steps.
     const double whole = std::floor(total / simulationTick);
     const double left = total - whole * simulationTick;
-    const int ticks = whole > maxTicks ? maxTicks : static_cast<int>(whole);
-    return {std::max(0, ticks), std::max(0.0, left)};
+    const int ticks = std::max(0, whole > maxTicks ? maxTicks : static_cast<int>(whole));
+    return {ticks, std::max(0.0, left), (whole - ticks) * simulationTick};
 }
 
 }  // namespace velkor
