@@ -23,7 +23,8 @@ Admission PeerGuard::admit(std::span<const std::uint8_t> bytes, double now, std:
 
 Admission PeerGuard::judge(DecodeResult decoded, std::uint32_t hostTick) {
     if (!decoded.ok()) {
-        return {Verdict::Drop, describe(decoded.error), Hello{}};
+        ++garbage_;
+        return {garbage_ >= garbageLimit ? Verdict::Drop : Verdict::Ignore, describe(decoded.error), Hello{}};
     }
     if (const auto* hello = std::get_if<Hello>(&decoded.message)) {
         if (joined()) {

@@ -2,8 +2,9 @@
 // The host's door for one client: every received message passes here before the game sees it.
 // Beyond the decoder's checks it holds the client to its message rate (which, with the
 // decoder's size limit, also bounds its bytes), to the order of the conversation (one hello first, then only inputs) and to the number of
-// players it announced; inputs far from the host's tick are ignored. A message that breaks a
-// rule ends the client, with a reason for the log line.
+// players it announced; inputs far from the host's tick are ignored. Bytes that do not decode
+// are ignored and counted, and end the client when they come again; a message that breaks a
+// rule of the conversation ends it at once. Both with a reason for the log line.
 
 #include "net/message_codec.h"
 
@@ -39,6 +40,9 @@ constexpr double maxMessagesPerSecond = 120.0;
 constexpr double messageBurst = 60.0;
 // Inputs more than this many ticks from the host's tick are ignored.
 constexpr std::uint32_t inputTickWindow = 60;
+// The message that fails to decode this many times ends the client: an honest one never sends
+// such, but a datagram damaged on its way costs no one the match.
+constexpr int garbageLimit = 4;
 
 class PeerGuard {
 public:
@@ -52,6 +56,7 @@ private:
 
     TokenBucket messages_{maxMessagesPerSecond, messageBurst};
     std::uint8_t localPlayers_ = 0;
+    int garbage_ = 0;
 };
 
 }  // namespace velkor::net

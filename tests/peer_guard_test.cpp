@@ -49,7 +49,13 @@ TEST(PeerGuard, HoldsTheClientToTheConversation) {
           {input(161, 1), 100, Verdict::Ignore, "input tick out of range"},
           {input(39, 1), 100, Verdict::Ignore, "input tick out of range"},
           {input(100, 1), 100, Verdict::Accept, ""}}},
-        {"garbage", {{{5, 1, 2}, 0, Verdict::Drop, "truncated"}}},
+        {"garbage is ignored until it comes again and again",
+         {{{5, 1, 2}, 0, Verdict::Ignore, "truncated"},
+          {hello(1), 0, Verdict::Accept, ""},
+          {{}, 0, Verdict::Ignore, "empty"},
+          {input(5, 1), 5, Verdict::Accept, ""},
+          {{9}, 5, Verdict::Ignore, "unknown type"},
+          {{4, 0}, 5, Verdict::Drop, "truncated"}}},
     };
     for (const Conversation& conversation : conversations) {
         PeerGuard guard;
