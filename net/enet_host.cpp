@@ -20,10 +20,10 @@ bool resolve(const Endpoint& where, ENetAddress& address, std::string& error) {
     return true;
 }
 
-// A peer's time-out, and its rate of unreliable datagrams kept whole: ENet thins them out when
-// it sees loss, but snapshots are small and each replaces the one before.
-void configure(ENetPeer& peer, const LinkSettings& settings) {
-    enet_peer_timeout(&peer, 0, settings.timeoutMs, settings.timeoutMs);
+// The rate of unreliable datagrams kept whole: ENet thins them out when it sees loss, but
+// snapshots are small and each replaces the one before. Told to the other side, so only once
+// the connection stands.
+void keepUnreliableRate(ENetPeer& peer) {
     enet_peer_throttle_configure(&peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
     peer.packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
 }
@@ -90,7 +90,7 @@ PeerId EnetHost::adopt(ENetPeer& peer) {
     const PeerId id = nextPeer_++;
     peer.data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
     peers_[id] = &peer;
-    configure(peer, settings_);
+    enet_peer_timeout(&peer, 0, settings_.timeoutMs, settings_.timeoutMs);
     return id;
 }
 
@@ -144,6 +144,7 @@ LinkEvent EnetHost::translate(ENetEvent& event) {
     case ENET_EVENT_TYPE_CONNECT:
         out.type = LinkEventType::Connected;
         out.peer = event.peer->data == nullptr ? adopt(*event.peer) : idOf(*event.peer);
+        keepUnreliableRate(*event.peer);
         break;
     case ENET_EVENT_TYPE_RECEIVE:
         out.peer = idOf(*event.peer);
