@@ -98,6 +98,9 @@ FrameStepTimes stepFrame(double dt, const FrameStepOptions& options) {
         updateOneTick(tick + 1 < ticks ? simulationTick : simulationTick + frame.dropped);
         times.updateMs += millisecondsSince(start);
     }
+    if (options.afterUpdate) {
+        options.afterUpdate(dt);
+    }
     // A minimised window has nothing to draw into; the game goes on regardless.
     if (options.draw && windowWidth > 0 && windowHeight > 0) {
         renderFrame();

@@ -15,6 +15,9 @@ struct FrameStepOptions {
     std::function<void()> readInput;
     // Draws the frame (a benchmark may run frames without drawing).
     bool draw = true;
+    // Runs after the update and before drawing, paused or not, with the frame's time step: sets
+    // what the regions write (the game's messages and scoreboard). Nothing when empty.
+    std::function<void(double)> afterUpdate;
 };
 
 // Processor time of the frame's update and physics step, for the benchmarks.

@@ -7,10 +7,12 @@
 #include "app/display_loss.h"
 #include "app/display_mode.h"
 #include "app/frame_step.h"
+#include "app/gamepad_mapping.h"
 #include "app/gamepad_mapping_file.h"
 #include "app/input.h"
 #include "app/launch_options.h"
 #include "app/match.h"
+#include "app/match_feedback.h"
 #include "app/pad_connections.h"
 #include "app/pause.h"
 #include "app/pictures_folder.h"
@@ -287,7 +289,7 @@ void readStartButtons() {
     }
     std::array<bool, maxPlayers> down{};
     for (int joystick = GLFW_JOYSTICK_1; joystick < playerCount && joystick <= GLFW_JOYSTICK_4; ++joystick) {
-        down[joystick] = glfwJoystickPresent(joystick) == GLFW_TRUE && startButtonDown(joystick);
+        down[joystick] = glfwJoystickPresent(joystick) == GLFW_TRUE && gamepadButtonDown(joystick, gamepadStartButton);
     }
     if (anyStartPressed(startWasDown, down)) {
         togglePause();
@@ -306,6 +308,18 @@ void readDevices() {
     } else {
         mouseLook(window, mouseReferenceX, mouseReferenceY);
     }
+}
+
+// Tab shows every region the scoreboard; a pad's Back shows it in its player's region.
+FeedbackControls readFeedbackControls() {
+    FeedbackControls controls;
+    const bool tabHeld = glfwGetKey(window, GLFW_KEY_TAB) == GLFW_PRESS;
+    for (int player = 0; player < playerCount && player < maxPlayers; ++player) {
+        const bool backHeld =
+            gamepadMode && glfwJoystickPresent(player) == GLFW_TRUE && gamepadButtonDown(player, gamepadBackButton);
+        controls.scoreboardHeld[player] = tabHeld || backHeld;
+    }
+    return controls;
 }
 
 void startRecording() {
@@ -334,7 +348,7 @@ void captureFrame() {
     }
 }
 
-void runFrame() {
+void runFrame(MatchFeedback& feedback) {
     const double now = glfwGetTime();
     const double elapsed = now - previousFrameTime;
     // A recording steps the game by one video frame, however long drawing takes.
@@ -347,7 +361,10 @@ void runFrame() {
         // The cursor goes back to the centre, so moving the mouse meanwhile turns nothing later.
         glfwSetCursorPos(window, mouseReferenceX, mouseReferenceY);
     }
-    stepFrame(dt, FrameStepOptions{readDevices});
+    const auto showFeedback = [&feedback](double step) {
+        feedback.update(static_cast<float>(step), readFeedbackControls());
+    };
+    stepFrame(dt, FrameStepOptions{readDevices, true, showFeedback});
     afterFrameDrawn();
     captureFrame();
 
@@ -480,8 +497,9 @@ int runGame(int argc, char** argv) {
     // The first frame's step starts here: the seconds of set-up are no game time.
     previousFrameTime = glfwGetTime();
 
+    MatchFeedback feedback;
     while (glfwWindowShouldClose(window) == GLFW_FALSE && !stopSignals.received()) {
-        runFrame();
+        runFrame(feedback);
     }
     const std::optional<int> stopSignal = stopSignals.received();
     if (stopSignal) {

@@ -23,6 +23,8 @@ GamepadFrame gamepadFrameFromState(const GLFWgamepadstate& state);
 
 // Start, in the layout above and in the raw order of Xbox-like pads (pauses the match).
 constexpr int gamepadStartButton = 7;
+// Back, likewise (shows the scoreboard while held).
+constexpr int gamepadBackButton = 6;
 
 // Pads with fewer axes or buttons than the game reads are not polled.
 constexpr int minimumGamepadAxes = 5;

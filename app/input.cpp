@@ -225,14 +225,15 @@ void pollJoystick(int joystick) {
     pollGamepad(axes, axisCount, buttons, buttonCount, slot.tank, slot.camera);
 }
 
-bool startButtonDown(int joystick) {
+bool gamepadButtonDown(int joystick, int button) {
     GLFWgamepadstate state;
     if (glfwJoystickIsGamepad(joystick) == GLFW_TRUE && glfwGetGamepadState(joystick, &state) == GLFW_TRUE) {
-        return gamepadFrameFromState(state).buttons[gamepadStartButton] == GLFW_PRESS;
+        const GamepadFrame frame = gamepadFrameFromState(state);
+        return button >= 0 && button < static_cast<int>(frame.buttons.size()) && frame.buttons[button] == GLFW_PRESS;
     }
     int buttonCount = 0;
     const unsigned char* buttons = glfwGetJoystickButtons(joystick, &buttonCount);
-    return buttons != nullptr && buttonCount > gamepadStartButton && buttons[gamepadStartButton] == GLFW_PRESS;
+    return buttons != nullptr && button >= 0 && buttonCount > button && buttons[button] == GLFW_PRESS;
 }
 
 void mouseLook(GLFWwindow* window, double referenceX, double referenceY) {

@@ -21,8 +21,9 @@ void pollGamepad(const float* axes, int axisCount, const unsigned char* buttons,
 // otherwise) and polls it for player slot `joystick`.
 void pollJoystick(int joystick);
 
-// Whether joystick `joystick`'s Start button is down (standard mapping, else raw button 7).
-bool startButtonDown(int joystick);
+// Whether button `button` of joystick `joystick` is down, in the game's layout (standard
+// mapping where GLFW knows the pad, the raw button of that number otherwise).
+bool gamepadButtonDown(int joystick, int button);
 
 // Turns player 0's camera by the cursor's offset from the reference point and re-centres it.
 void mouseLook(GLFWwindow* window, double referenceX, double referenceY);

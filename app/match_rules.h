@@ -12,12 +12,15 @@ inline bool isWinningScore(int score) {
     return score == winningScore;
 }
 
-// The console's line for the tank in `slot` winning the match: the players hold the first
-// `playerCount` slots ("Player 2 wins the match."), the bots the rest ("Bot 1 wins the match.").
-inline std::string matchWinnerLine(int slot, int playerCount) {
-    const std::string name = slot < playerCount ? "Player " + std::to_string(slot + 1)
-                                                : "Bot " + std::to_string(slot - playerCount + 1);
-    return name + " wins the match.";
+// The name of the tank in `slot`: the players hold the first `humans` slots ("Player 2"),
+// the bots the rest ("Bot 1").
+inline std::string tankName(int slot, int humans) {
+    return slot < humans ? "Player " + std::to_string(slot + 1) : "Bot " + std::to_string(slot - humans + 1);
+}
+
+// The console's line for the tank in `slot` winning the match ("Bot 1 wins the match.").
+inline std::string matchWinnerLine(int slot, int humans) {
+    return tankName(slot, humans) + " wins the match.";
 }
 
 // The game clock after dt more seconds: it wraps once when it reaches its period.

@@ -3,12 +3,14 @@
 #include "app/arena_layout.h"
 #include "core/game_state.h"
 #include "render/render_resources.h"
+#include "render/text_overlay.h"
 #include "render/ui_object.h"
 #include "scene/camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <string>
+#include <utility>
 
 namespace velkor {
 
@@ -67,7 +69,7 @@ std::unique_ptr<scene::UIObject> makeScoreDigit(scene::Camera** cameraSlot, int 
     return makeOverlay(cameraSlot, digitDepth, image, digitRectangle(width, height));
 }
 
-void attachPlayerOverlay(PlayerState& player, int width, int height) {
+void attachPlayerOverlay(PlayerState& player, int width, int height, std::shared_ptr<const OverlayFont> font) {
     scene::Camera* camera = player.camera;
     camera->adopt(std::make_unique<scene::Crosshair>(inFrontOfCamera(crosshairDepth), uiProgram, &player.camera))
         ->setHidden(false);
@@ -78,6 +80,7 @@ void attachPlayerOverlay(PlayerState& player, int width, int height) {
     player.winnerSign = camera->adopt(makeSign(&player.camera, "content/winner.png", width, height));
     player.loserSign = camera->adopt(makeSign(&player.camera, "content/looser.png", width, height));
     player.pausedSign = camera->adopt(makeSign(&player.camera, "content/paused.png", width, height));
+    player.textOverlay = camera->adopt(std::make_unique<scene::TextOverlay>(uiProgram, &player.camera, std::move(font)));
 }
 
 void fitPlayerOverlay(PlayerState& player, int width, int height) {

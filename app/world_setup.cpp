@@ -20,6 +20,7 @@
 #include "physics/game_map_util.h"
 #include "render/frame_composition.h"
 #include "render/light.h"
+#include "render/overlay_font.h"
 #include "render/render_resources.h"
 #include "render/skybox.h"
 #include "scene/camera.h"
@@ -68,12 +69,13 @@ void addTerrain() {
 }
 
 // The camera follows the player's tank once the tank exists; until then it is kept here.
-std::unique_ptr<scene::Camera> makePlayerCamera(PlayerState& player, const glm::mat4& projection, WindowSize window) {
+std::unique_ptr<scene::Camera> makePlayerCamera(PlayerState& player, const glm::mat4& projection, WindowSize window,
+                                               const std::shared_ptr<const OverlayFont>& font) {
     auto camera = std::make_unique<scene::ThirdPersonCam>(projection, -glm::pi<float>() / 5.0f,
                                                           glm::vec3(0.0f, 8.0f, 0.0f), *cameraPrograms, 6.0f,
                                                           -glm::half_pi<float>());
     player.camera = camera.get();
-    attachPlayerOverlay(player, window.width, window.height);
+    attachPlayerOverlay(player, window.width, window.height, font);
     attachRadar(player, uiProgram, radarShownAtStart(botCount));
     return camera;
 }
@@ -157,8 +159,9 @@ void buildWorld() {
     const glm::mat4 projection = scene::makeCameraProjection(cameraAspect(window.width, window.height, playerCount));
     PlayerCameras cameras;
     if (!demoMode) {
+        const std::shared_ptr<const OverlayFont> font = loadOverlayFont();
         for (int slot = 0; slot < playerCount; ++slot) {
-            cameras[slot] = makePlayerCamera(players[slot], projection, window);
+            cameras[slot] = makePlayerCamera(players[slot], projection, window, font);
         }
     }
     sceneRoot->adopt(std::make_unique<scene::Skybox>(identity, skyboxProgram));

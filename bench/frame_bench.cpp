@@ -7,6 +7,7 @@
 //               [--warmup N] [--clock gl|finish] [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
 //   frame_bench [--players N | --demo] --views FOLDER [--reference FOLDER] [--full-reference FOLDER]
 //   either form also takes [--quality low|medium|high|ultra] [--render-scale 0.25-1.0]
+//   and [--scoreboard]
 //
 // Run under Xvfb from the build folder (it reads shaders/ and content/ there), with
 // ALSOFT_DRIVERS=null when there is no sound card. Players drive virtual gamepads: full
@@ -18,6 +19,8 @@
 // (1024x768 unless given); a small window such as 320x240 leaves mostly the cost that does not
 // grow with the pixels: vertices, draws and state changes. --bots adds computer tanks (normal
 // difficulty) after the players; their radar shows unless --radar off hides it (as R does).
+// --scoreboard holds every player's scoreboard open, as Tab does: with --bots (whose kills and
+// kind changes write messages in the players' regions) the most text the overlay writes.
 //
 // --views renders the reference views instead of timing frames: the fixed world is played to a
 // fixed moment, then drawn once with every effect on and once with each of the shadow, normal
@@ -41,6 +44,7 @@
 #include "app/input.h"
 #include "app/launch_options.h"
 #include "app/match.h"
+#include "app/match_feedback.h"
 #include "app/radar.h"
 #include "app/render_scale.h"
 #include "app/software_filtering.h"
@@ -103,6 +107,7 @@ struct Options {
     std::string fullReference;
     velkor::QualityLevel quality = velkor::QualityLevel::Ultra;
     std::optional<float> renderScale;
+    bool scoreboard = false;
 };
 
 // "1p", "4p", "demo", with the bots ("1p+3b", "1p+3b-noradar" with the radar hidden) and the
@@ -111,6 +116,9 @@ std::string configurationName(const Options& options) {
     std::string name = options.demo ? "demo" : std::to_string(options.players) + "p";
     if (!options.demo && options.bots > 0) {
         name += "+" + std::to_string(options.bots) + "b" + (options.radar ? "" : "-noradar");
+    }
+    if (options.scoreboard) {
+        name += "+scoreboard";
     }
     if (windowWidth != 1024 || windowHeight != 768) {
         name += "@" + std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
@@ -144,6 +152,8 @@ Options parseOptions(int argc, char** argv) {
             const std::size_t cross = size.find('x');
             windowWidth = std::max(16, std::atoi(size.c_str()));
             windowHeight = cross == std::string::npos ? windowWidth * 3 / 4 : std::max(16, std::atoi(size.c_str() + cross + 1));
+        } else if (arg == "--scoreboard") {
+            options.scoreboard = true;
         } else if (arg == "--demo") {
             options.demo = true;
         } else if (arg == "--frames") {
@@ -314,8 +324,13 @@ FrameSample runFrame(GLFWwindow* window, int frame, const Options& options, velk
     FrameSample sample;
     const Clock::time_point frameStart = Clock::now();
     const double cpuStart = processCpuMilliseconds();
+    // The game's messages and scoreboard, read from the match as the game loop does.
+    static velkor::MatchFeedback feedback;
+    velkor::FeedbackControls controls;
+    controls.scoreboardHeld.fill(options.scoreboard);
     const velkor::FrameStepTimes times =
-        velkor::stepFrame(options.dt, {[&] { driveVirtualPads(frame, options.dt); }});
+        velkor::stepFrame(options.dt, {[&] { driveVirtualPads(frame, options.dt); }, true,
+                                       [&](double step) { feedback.update(static_cast<float>(step), controls); }});
     sample.updateMs = times.updateMs;
     sample.physicsMs = times.physicsMs;
     // Physics draws nothing (its debug lines are off), so the back buffer holds the frame.

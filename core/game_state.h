@@ -11,6 +11,7 @@ namespace velkor::scene {
 class Camera;
 class RootObject;
 class Tank;
+class TextOverlay;
 class UIObject;
 }
 
@@ -60,6 +61,8 @@ struct PlayerState {
     scene::UIObject* winnerSign = nullptr;
     scene::UIObject* loserSign = nullptr;
     scene::UIObject* pausedSign = nullptr;
+    // The region's messages and scoreboard.
+    scene::TextOverlay* textOverlay = nullptr;
 };
 
 extern int windowWidth;

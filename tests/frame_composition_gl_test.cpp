@@ -1,10 +1,12 @@
 #include "core/game_state.h"
 #include "app/match.h"
 #include "render/frame_composition.h"
+#include "render/overlay_font.h"
 #include "render/post_processing.h"
 #include "render/render_resources.h"
 #include "render/skybox.h"
 #include "render/split_screen.h"
+#include "render/text_overlay.h"
 #include "render/ui_object.h"
 #include "tests/support/render_pipeline.h"
 
@@ -13,7 +15,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 using namespace velkor;
@@ -389,6 +393,63 @@ TEST_F(FrameCompositionGl, CrosshairWidensItsImageAndMissingImagesDrawNothing) {
     EXPECT_TRUE(near(window.at(windowWidth / 2, windowHeight / 2), 255, 255, 255, 2));
     // The broken overlay would cover the corner; there the sky-less scene stays black.
     EXPECT_TRUE(near(window.at(3, 3), 0, 0, 0, 2));
+}
+
+// A font of one opaque white 4 x 4 picture: only panels can be drawn with it.
+std::shared_ptr<const OverlayFont> whiteFont() {
+    const std::array<std::uint8_t, 64> white = [] {
+        std::array<std::uint8_t, 64> bytes{};
+        bytes.fill(255);
+        return bytes;
+    }();
+    gl::Texture texture = gl::genTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GlyphMetrics metrics;
+    metrics.pictureWidth = metrics.pictureHeight = 4;
+    metrics.lineHeight = metrics.ascent = 4;
+    metrics.solid = {0, 0, 4, 4};
+    return std::make_shared<const OverlayFont>(OverlayFont{std::move(texture), metrics});
+}
+
+// The region's text draws in its colour in its own player's viewport only, and the overlay
+// images drawn after it keep their own colours.
+TEST_F(FrameCompositionGl, TextShowsInItsColourInItsRegionAndImagesAfterItKeepTheirs) {
+    addPlayerCameras(2);
+    scene::Camera* camera = players[0].camera;
+    auto* text = new scene::TextOverlay(uiProgram, &players[0].camera, whiteFont());
+    camera->addChild(text);
+    // A red square in the middle, drawn after the text.
+    auto* image = new scene::UIObject(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -0.51f)), uiProgram,
+                                      &players[0].camera, pipeline->contentPath("red.png"), 0.1f, 0.1f, 0.0f, 0.0f);
+    image->setHidden(false);
+    camera->addChild(image);
+    // A green panel over the left fifth of the region.
+    OverlayText words;
+    words.panels.push_back({RegionEdge::Left, {0.2f, 0.0f}, {0.2f, 0.5f}, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f)});
+
+    const auto leftAndCentre = [&](int player) {
+        const RgbaImage window = pipeline->readWindow();
+        const ScreenRect region = playerRegion(player, playerCount, windowWidth, windowHeight);
+        const int y = region.y + region.height / 2;
+        return std::array<Rgba, 2>{window.at(region.x + region.width / 20, y), window.at(region.x + region.width / 2, y)};
+    };
+    renderClearedFrame();
+    EXPECT_FALSE(near(leftAndCentre(0)[0], 0, 255, 0)) << "no text before it is shown";
+
+    text->show(words);
+    renderClearedFrame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const std::array<Rgba, 2> own = leftAndCentre(0);
+    EXPECT_TRUE(near(own[0], 0, 255, 0));
+    EXPECT_TRUE(near(own[1], 255, 0, 0)) << "the image after the text is drawn untinted";
+    EXPECT_FALSE(near(leftAndCentre(1)[0], 0, 255, 0)) << "the other player's region has no text";
+
+    text->show({});
+    renderClearedFrame();
+    EXPECT_FALSE(near(leftAndCentre(0)[0], 0, 255, 0)) << "empty text clears the region";
 }
 
 // Counts the shadow passes that reach it.

@@ -2,6 +2,7 @@
 
 #include "arena_models.h"
 #include "arena_textures.h"
+#include "glyph_atlas.h"
 #include "help_image.h"
 #include "icon.h"
 #include "item_models.h"
@@ -41,6 +42,7 @@ std::vector<Job> allJobs() {
     jobs.push_back({"arena textures", [](const OutputFolders& f) { writeArenaTextures(f.content); }});
     jobs.push_back({"overlay images", [](const OutputFolders& f) { writeOverlayImages(f.content); }});
     jobs.push_back({"radar image", [](const OutputFolders& f) { writeRadarImage(f.content); }});
+    jobs.push_back({"overlay glyphs", [](const OutputFolders& f) { writeGlyphAtlas(f.content); }});
     jobs.push_back({"help image", [](const OutputFolders& f) { writeHelpImage(f.models); }});
     jobs.push_back({"game icon", [](const OutputFolders& f) { writeGameIcon(f.icons); }});
     jobs.push_back({"arena models", [](const OutputFolders& f) { writeArenaModels(f.content); }});

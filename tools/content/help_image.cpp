@@ -81,16 +81,17 @@ Image helpImage() {
     keyBlock(image, {700.0f, 215.0f}, "GAMEPADS (two to four players)", gamepadHelpKeys, 215.0f);
     keyBlock(image, {700.0f, 545.0f}, "F-KEYS", functionHelpKeys, 130.0f);
 
-    drawText(image, "RULES", {70.0f, 810.0f}, style(boldFont, 28, heading), Anchor::Left);
-    kindLine(image, {70.0f, 860.0f},
+    // The rules stand low enough to clear the seven lines of the block above.
+    drawText(image, "RULES", {70.0f, 834.0f}, style(boldFont, 28, heading), Anchor::Left);
+    kindLine(image, {70.0f, 884.0f},
              {{"SCISSORS", 1}, {"cut", 0}, {"PAPER,", 3}, {"  ", 0}, {"PAPER", 3}, {"covers", 0}, {"ROCK,", 2},
               {"  ", 0}, {"ROCK", 2}, {"breaks", 0}, {"SCISSORS.", 1}});
-    kindLine(image, {70.0f, 904.0f}, {{"DUCK", 4}, {"beats them all for 13.5 seconds, and no shot can destroy a duck.", 0}});
+    kindLine(image, {70.0f, 928.0f}, {{"DUCK", 4}, {"beats them all for 13.5 seconds, and no shot can destroy a duck.", 0}});
     const char* rules[] = {
         "Drive through a spinning item to take its kind. A shot destroys a tank only if your kind beats its kind.",
         "Leaving the arena costs a point and the tank. Kill streaks of two to six are announced.",
         "The first player to reach 10 kills wins the match; Enter starts the next one."};
-    float y = 960.0f;
+    float y = 984.0f;
     for (const char* rule : rules) {
         drawText(image, rule, {70.0f, y}, style(regularFont, 22, textColour), Anchor::Left);
         y += 34.0f;

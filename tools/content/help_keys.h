@@ -27,6 +27,7 @@ inline constexpr std::array keyboardHelpKeys = {
 
 inline constexpr std::array anyTimeHelpKeys = {
     HelpKey{"P", "pause / resume the match"},
+    HelpKey{"Tab", "scoreboard, while held"},
     HelpKey{"- / +", "volume down / up by 10 %"},
     HelpKey{"M", "mute / unmute"},
     HelpKey{"R", "radar on / off"},
@@ -41,6 +42,7 @@ inline constexpr std::array gamepadHelpKeys = {
     HelpKey{"Button 4 (LB)", "self-destruct (costs a point)"},
     HelpKey{"Button 0 (A)", "invert the camera's up / down"},
     HelpKey{"Button 7 (Start)", "pause / resume the match"},
+    HelpKey{"Button 6 (Back)", "scoreboard, while held"},
 };
 
 inline constexpr std::array functionHelpKeys = {

@@ -11,6 +11,33 @@
 
 namespace velkor::content {
 
+Image dilate(const Image& mask, float radius) {
+    Image out(mask.width, mask.height, 1);
+    const int r = static_cast<int>(std::ceil(radius));
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            float best = 0.0f;
+            for (int dy = -r; dy <= r; ++dy) {
+                const int yy = y + dy;
+                if (yy < 0 || yy >= mask.height) {
+                    continue;
+                }
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int xx = x + dx;
+                    if (xx < 0 || xx >= mask.width) {
+                        continue;
+                    }
+                    const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                    const float weight = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+                    best = std::max(best, mask.value(xx, yy) * weight);
+                }
+            }
+            out.setValue(x, y, best);
+        }
+    }
+    return out;
+}
+
 namespace {
 
 struct LibraryDeleter {
@@ -41,34 +68,6 @@ struct Glyph {
     long penX;
 };
 
-// Dilates coverage by a disc of the given radius (for outlines).
-Image dilate(const Image& mask, float radius) {
-    Image out(mask.width, mask.height, 1);
-    const int r = static_cast<int>(std::ceil(radius));
-    for (int y = 0; y < mask.height; ++y) {
-        for (int x = 0; x < mask.width; ++x) {
-            float best = 0.0f;
-            for (int dy = -r; dy <= r; ++dy) {
-                const int yy = y + dy;
-                if (yy < 0 || yy >= mask.height) {
-                    continue;
-                }
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int xx = x + dx;
-                    if (xx < 0 || xx >= mask.width) {
-                        continue;
-                    }
-                    const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-                    const float weight = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
-                    best = std::max(best, mask.value(xx, yy) * weight);
-                }
-            }
-            out.setValue(x, y, best);
-        }
-    }
-    return out;
-}
-
 struct InkBounds {
     int top = 0, bottom = 0;
 };
@@ -87,20 +86,60 @@ InkBounds inkRows(const Image& mask) {
     return b;
 }
 
-}  // namespace
+// A face of the font at a pixel size, with the library it belongs to (destroyed after it).
+struct SizedFace {
+    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;
+    std::unique_ptr<FT_FaceRec_, FaceDeleter> face;
+};
 
-TextMask renderTextMask(const std::string& fontFile, const std::string& text, int pixelSize, int pad) {
+SizedFace openFace(const std::string& fontFile, int pixelSize) {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) {
         throw std::runtime_error("FreeType could not start");
     }
-    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
+    SizedFace sized;
+    sized.library.reset(rawLibrary);
     FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), fontFile.c_str(), 0, &rawFace) != 0) {
+    if (FT_New_Face(sized.library.get(), fontFile.c_str(), 0, &rawFace) != 0) {
         throw std::runtime_error("cannot read the font " + fontFile + " (package fonts-dejavu-core)");
     }
-    std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-    FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(pixelSize));
+    sized.face.reset(rawFace);
+    FT_Set_Pixel_Sizes(sized.face.get(), 0, static_cast<FT_UInt>(pixelSize));
+    return sized;
+}
+
+}  // namespace
+
+FontLines fontLines(const std::string& fontFile, int pixelSize) {
+    const SizedFace sized = openFace(fontFile, pixelSize);
+    const FT_Size_Metrics& metrics = sized.face->size->metrics;
+    return {static_cast<int>(metrics.ascender >> 6), static_cast<int>(-(metrics.descender >> 6)),
+            static_cast<int>(metrics.height >> 6)};
+}
+
+GlyphMask renderGlyphMask(const std::string& fontFile, char32_t code, int pixelSize, int pad) {
+    const SizedFace sized = openFace(fontFile, pixelSize);
+    FT_Face face = sized.face.get();
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) {
+        throw std::runtime_error("the font " + fontFile + " has no glyph " + std::to_string(code));
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const int width = static_cast<int>(slot->bitmap.width);
+    const int rows = static_cast<int>(slot->bitmap.rows);
+    GlyphMask glyph{Image(width + 2 * pad, rows + 2 * pad, 1), slot->bitmap_left - pad, slot->bitmap_top + pad,
+                    static_cast<int>(slot->advance.x >> 6)};
+    for (int row = 0; row < rows; ++row) {
+        const unsigned char* line = slot->bitmap.buffer + row * slot->bitmap.pitch;
+        for (int col = 0; col < width; ++col) {
+            glyph.coverage.setValue(col + pad, row + pad, line[col] / 255.0f);
+        }
+    }
+    return glyph;
+}
+
+TextMask renderTextMask(const std::string& fontFile, const std::string& text, int pixelSize, int pad) {
+    const SizedFace sized = openFace(fontFile, pixelSize);
+    const std::unique_ptr<FT_FaceRec_, FaceDeleter>& face = sized.face;
     std::vector<Glyph> glyphs;
     long pen = 0;
     FT_UInt previous = 0;

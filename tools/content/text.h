@@ -18,6 +18,29 @@ struct TextMask {
 };
 TextMask renderTextMask(const std::string& fontFile, const std::string& text, int pixelSize, int pad);
 
+// The vertical measures of a font at a pixel size: ascender above and descender below the
+// baseline, and the distance from one baseline to the next.
+struct FontLines {
+    int ascent = 0;
+    int descent = 0;
+    int lineHeight = 0;
+};
+FontLines fontLines(const std::string& fontFile, int pixelSize);
+
+// One character's coverage with `pad` pixels of margin on every side; `left` is the picture's
+// left edge right of the pen, `top` its top edge above the baseline, `advance` how far the pen
+// moves on after it (pixels). Throws when the font cannot be read.
+struct GlyphMask {
+    Image coverage;
+    int left = 0;
+    int top = 0;
+    int advance = 0;
+};
+GlyphMask renderGlyphMask(const std::string& fontFile, char32_t code, int pixelSize, int pad);
+
+// Coverage grown by a disc of the given radius (outlines).
+Image dilate(const Image& mask, float radius);
+
 struct TextStyle {
     std::string font = boldFont;
     int pixelSize = 64;
