@@ -7,13 +7,13 @@ namespace velkor {
 namespace {
 
 // Sizes and places in units of half the region's height.
-constexpr float feedSize = 0.075f;
-constexpr float feedStep = 0.09f;
+constexpr float feedSize = 0.085f;
+constexpr float feedStep = 0.1f;
 constexpr glm::vec2 feedTopLeft{0.06f, 0.94f};
 constexpr float noticeSize = 0.1f;
 constexpr float respawningTop = -0.22f;
 constexpr float nextMatchTop = -0.42f;
-constexpr float hintSize = 0.075f;
+constexpr float hintSize = 0.08f;
 constexpr float hintTop = 0.56f;
 constexpr float rowSize = 0.085f;
 constexpr float rowStep = 0.115f;

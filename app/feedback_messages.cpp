@@ -63,7 +63,7 @@ glm::vec3 killColour(int viewer, const KillEvent& kill) {
 }
 
 glm::vec3 kindTextColour(scene::Kind kind) {
-    return glm::mix(scene::kindColor(kind), glm::vec3(1.0f), 0.25f);
+    return glm::mix(scene::kindColor(kind), glm::vec3(1.0f), 0.4f);
 }
 
 float messageOpacity(float age) {

@@ -18,12 +18,13 @@ from velkor_harness import Game, HarnessError  # noqa: E402
 WIDTH, HEIGHT = 480, 360
 # Where the messages stand (top left), where the hint stands (above the middle), and the
 # middle the scoreboard covers, as (x, y, width, height) from the top left.
-FEED = (0, 0, WIDTH * 6 // 10, HEIGHT // 5)
+FEED = (0, 0, WIDTH * 6 // 10, HEIGHT * 15 // 100)
 HINT = (0, HEIGHT * 20 // 100, WIDTH, HEIGHT * 8 // 100)
 BOARD = (WIDTH * 35 // 100, HEIGHT * 42 // 100, WIDTH * 3 // 10, HEIGHT // 6)
-# Pixels of a box that differ when words appear in it, and at most when nothing was written.
-WRITTEN = 400
-UNWRITTEN = 40
+# Pixels of a box that differ when words appear in it (a short line makes about 1100), and at
+# most from one shot to the next when nothing was written (distant items and signs move).
+WRITTEN = 600
+STILL = 300
 
 
 class Screen:
@@ -45,17 +46,26 @@ class Screen:
         return changed_pixels(crop(first, x, y, width, height, first + ".%d_%d.png" % (x, y)),
                               crop(second, x, y, width, height, second + ".%d_%d.png" % (x, y)))
 
-    def wait_until_cleared(self, written, box, timeout=LINE_TIMEOUT):
-        """The next screenshot where the box no longer shows what `written` shows there and
-        stands still from one shot to the next: the words are gone, faded out."""
+    def wait_for(self, box, done, timeout=LINE_TIMEOUT):
+        """The first screenshot that, with the one before it, makes `done(previous, current)`
+        true for the box."""
         deadline = time.monotonic() + timeout
         previous = self.shot()
         while time.monotonic() < deadline:
             current = self.shot(frames=5)
-            if self.changed(written, current, box) > WRITTEN and self.changed(previous, current, box) < UNWRITTEN:
+            if done(self.changed(previous, current, box), current):
                 return current
             previous = current
-        raise HarnessError("the words in %s stayed\n%s" % (box, self.game.output()))
+        raise HarnessError("the box %s did not come to stand as awaited\n%s" % (box, self.game.output()))
+
+    def settled(self, box):
+        """A screenshot once the box stands still (the tank has come to rest after its drop)."""
+        return self.wait_for(box, lambda moved, current: moved < STILL)
+
+    def cleared(self, written, box):
+        """A screenshot once the box no longer shows the words `written` shows there and stands
+        still: they have faded out."""
+        return self.wait_for(box, lambda moved, current: moved < STILL and self.changed(written, current, box) > WRITTEN)
 
 
 class Feedback(unittest.TestCase):
@@ -73,14 +83,14 @@ class Feedback(unittest.TestCase):
             game.wait_for_line(exactly("Computer tanks: 1 (easy)"), STARTUP_TIMEOUT)
             show_frame_times(game, STARTUP_TIMEOUT)
             screen = Screen(self, game, "feedback_bots")
-            before = screen.shot(frames=3)
+            before = screen.settled(FEED)
             # Scissors then paper: at least one of them is a change, and says so.
             game.key("1")
             game.key("3")
             written = screen.shot()
             self.assertGreater(screen.changed(before, written, FEED), WRITTEN, game.output())
-            cleared = screen.wait_until_cleared(written, FEED)
-            self.assertLess(screen.changed(before, cleared, FEED), UNWRITTEN)
+            cleared = screen.cleared(written, FEED)
+            self.assertLess(screen.changed(before, cleared, FEED), STILL)
 
             self.hold_tab_shows_the_scoreboard(screen)
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
@@ -89,13 +99,13 @@ class Feedback(unittest.TestCase):
         with Game(args=[str(WIDTH), str(HEIGHT)]) as game:
             show_frame_times(game, STARTUP_TIMEOUT)
             screen = Screen(self, game, "feedback_alone")
-            hinted = screen.shot()
-            after_hint = screen.wait_until_cleared(hinted, HINT)
+            hinted = screen.settled(HINT)
+            after_hint = screen.cleared(hinted, HINT)
 
             game.key("1")
             game.key("3")
             kinds_changed = screen.shot()
-            self.assertLess(screen.changed(after_hint, kinds_changed, FEED), UNWRITTEN)
+            self.assertLess(screen.changed(after_hint, kinds_changed, FEED), STILL)
 
             self.hold_tab_shows_the_scoreboard(screen)
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
