@@ -12,7 +12,7 @@ constexpr float feedStep = 0.1f;
 constexpr glm::vec2 feedTopLeft{0.06f, 0.94f};
 constexpr float noticeSize = 0.1f;
 constexpr float respawningTop = -0.22f;
-constexpr float nextMatchTop = -0.42f;
+constexpr float nextMatchTop = -0.8f;
 constexpr float hintSize = 0.08f;
 constexpr float hintTop = 0.56f;
 constexpr float rowSize = 0.085f;
