@@ -23,7 +23,7 @@ struct RegionFeedback {
     std::vector<FeedLine> feed;
     // Below the crosshair while the player's tank is down.
     bool respawning = false;
-    // Below the winner or loser sign's words.
+    // Below the winner sign's words.
     bool nextMatch = false;
     // Over the middle while held; none when empty.
     std::vector<ScoreRow> scoreboard;

@@ -95,6 +95,10 @@ void addEventMessages(MessageFeed& feed, int viewer, const MatchEvents& events, 
     }
 }
 
+bool showsNextMatchLine(bool messages, bool running, int viewerScore) {
+    return messages && !running && isWinningScore(viewerScore);
+}
+
 float aloneHintOpacity(float seconds) {
     return seconds < 0.0f ? 0.0f : fadeOver(seconds, aloneHintSeconds);
 }

@@ -61,6 +61,11 @@ private:
 // viewer's own kind changes.
 void addEventMessages(MessageFeed& feed, int viewer, const MatchEvents& events, int humans);
 
+// Whether the line to the next match goes under the player's sign once the match is won: only
+// under the winner sign, since the loser sign's own picture already says "Press Enter for a
+// new match".
+bool showsNextMatchLine(bool messages, bool running, int viewerScore);
+
 constexpr float aloneHintSeconds = 6.0f;
 
 // How visible the hint for a lone keyboard player is after that many seconds of the first match

@@ -17,7 +17,7 @@ struct FrameStepOptions {
     bool draw = true;
     // Runs after the update and before drawing, paused or not, with the frame's time step: sets
     // what the regions write (the game's messages and scoreboard). Nothing when empty.
-    std::function<void(double)> afterUpdate;
+    std::function<void(double)> afterUpdate = {};
 };
 
 // Processor time of the frame's update and physics step, for the benchmarks.

@@ -71,7 +71,7 @@ void MatchFeedback::showRegion(int viewer, const FeedbackModes& modes, const Fee
     RegionFeedback region;
     region.feed = shownFeed(feeds_[viewer]);
     region.respawning = modes.messages && matchRunning && previous_[viewer].dead;
-    region.nextMatch = modes.messages && !matchRunning;
+    region.nextMatch = showsNextMatchLine(modes.messages, matchRunning, previous_[viewer].score);
     if (modes.scoreboard && controls.scoreboardHeld[viewer]) {
         region.scoreboard = scoreboardRows(previous_, viewer, playerCount);
     }

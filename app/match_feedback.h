@@ -1,7 +1,7 @@
 #pragma once
 // What each player's region says about the match in words: with computer opponents, who
 // destroyed whom, the player's new kinds, "Destroyed: respawning" while their tank is down and
-// how to start the next match on the winner and loser signs; in every match the scoreboard while
+// how to start the next match under the winner sign; in every match the scoreboard while
 // it is held; and the hint for a lone keyboard player at the start. A match without computer
 // tanks otherwise shows only its crosshair, digits and signs.
 

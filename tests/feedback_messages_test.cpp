@@ -83,6 +83,25 @@ TEST(FeedbackMessages, EveryKillIsToldButOnlyTheViewersOwnKindChange) {
     EXPECT_EQ(texts(playerTwo), (std::vector<std::string>{"You are now SCISSORS", "You destroyed Player 1 (scissors)"}));
 }
 
+TEST(FeedbackMessages, TheNextMatchLineStandsUnderTheWinnerSignOnceTheMatchIsWon) {
+    struct Case {
+        bool messages;
+        bool matchRunning;
+        int score;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, false, 10, true},   // won, with bots
+        {true, false, 7, false},   // lost: the loser sign says it itself
+        {true, true, 10, false},   // the frame the tenth kill lands, before the match ends
+        {false, false, 10, false}, // no bots: the signs as they always were
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(velkor::showsNextMatchLine(c.messages, c.matchRunning, c.score), c.shown)
+            << c.messages << c.matchRunning << c.score;
+    }
+}
+
 TEST(FeedbackMessages, TheAloneHintShowsSixSecondsFromTheStart) {
     EXPECT_FLOAT_EQ(velkor::aloneHintOpacity(0.0f), 1.0f);
     EXPECT_FLOAT_EQ(velkor::aloneHintOpacity(4.9f), 1.0f);
