@@ -18,7 +18,6 @@ constexpr float hintTop = 0.56f;
 constexpr float rowSize = 0.085f;
 constexpr float rowStep = 0.115f;
 constexpr float boardHalfWidth = 0.75f;
-constexpr float boardMargin = 0.06f;
 constexpr float nameColumn = -0.68f;
 constexpr float kindColumn = 0.02f;
 constexpr float scoreColumn = 0.68f;
@@ -55,7 +54,9 @@ void addRow(OverlayText& text, float top, const std::string& name, const std::st
 void addScoreboard(OverlayText& text, const std::vector<ScoreRow>& rows) {
     const float height = static_cast<float>(rows.size() + 1) * rowStep;
     const float top = height * 0.5f;
-    text.panels.push_back({RegionEdge::Centre, {0.0f, 0.0f}, {boardHalfWidth, height * 0.5f + boardMargin}, panelColour});
+    // A strip behind the heading only: a panel behind the whole board would double what the
+    // board costs a software rasteriser, and the letters' outlines keep the rows readable.
+    text.panels.push_back({RegionEdge::Centre, {0.0f, top - rowStep * 0.5f}, {boardHalfWidth, rowStep * 0.5f}, panelColour});
     addRow(text, top, "Tank", "Kind", "Score", heading, heading);
     float rowTop = top - rowStep;
     for (const ScoreRow& row : rows) {
