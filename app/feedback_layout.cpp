@@ -74,7 +74,8 @@ OverlayText regionText(const RegionFeedback& feedback) {
     if (feedback.aloneHint > 0.0f) {
         text.lines.push_back(centredLine(aloneHint, hintTop, hintSize, glm::vec4(white, feedback.aloneHint)));
     }
-    if (feedback.respawning) {
+    // A held scoreboard covers the middle: the notice under the crosshair waits behind it.
+    if (feedback.respawning && feedback.scoreboard.empty()) {
         text.lines.push_back(centredLine(respawningMessage, respawningTop, noticeSize, glm::vec4(1.0f, 0.55f, 0.5f, 1.0f)));
     }
     if (feedback.nextMatch) {

@@ -21,7 +21,7 @@ struct FeedLine {
 struct RegionFeedback {
     // Newest first, in the top left corner.
     std::vector<FeedLine> feed;
-    // Below the crosshair while the player's tank is down.
+    // Below the crosshair while the player's tank is down (not while the scoreboard shows).
     bool respawning = false;
     // Below the winner sign's words.
     bool nextMatch = false;

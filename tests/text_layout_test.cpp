@@ -147,13 +147,15 @@ TEST(FeedbackLayout, ARegionWritesItsFeedNoticesAndScoreboard) {
     region.respawning = true;
     region.scoreboard = {{"Bot 1", velkor::scene::Kind::Rock, 4, false}, {"Player 1", velkor::scene::Kind::Paper, 1, true}};
     const OverlayText text = velkor::regionText(region);
-    EXPECT_EQ(lineTexts(text),
-              (std::vector<std::string>{"You are now ROCK", "Bot 1 (rock) destroyed you", "Destroyed: respawning", "Tank",
-                                        "Kind", "Score", "Bot 1", "rock", "4", "Player 1", "paper", "1"}));
+    EXPECT_EQ(lineTexts(text), (std::vector<std::string>{"You are now ROCK", "Bot 1 (rock) destroyed you", "Tank", "Kind",
+                                                         "Score", "Bot 1", "rock", "4", "Player 1", "paper", "1"}));
     // The newest message on top, each below the one before; the older one half faded.
     EXPECT_GT(text.lines[0].at.y, text.lines[1].at.y);
     EXPECT_FLOAT_EQ(text.lines[1].colour.a, 0.5f);
     ASSERT_EQ(text.panels.size(), 1u);
+    // Without the scoreboard the notice of the tank being down shows below the crosshair.
+    region.scoreboard.clear();
+    EXPECT_EQ(lineTexts(velkor::regionText(region)).back(), velkor::respawningMessage);
 
     velkor::RegionFeedback won;
     won.nextMatch = true;
