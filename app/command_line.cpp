@@ -82,4 +82,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     return result;
 }
 
+Arguments parseArguments(const std::vector<std::string>& args, const LaunchOptions& start) {
+    Arguments arguments;
+    arguments.options = parseLaunchOptions(args, start);
+    if (!arguments.options.error) {
+        std::ostringstream lines;
+        arguments.table = parseCommandLine(arguments.options.remaining, lines);
+        arguments.tableLines = lines.str();
+    }
+    return arguments;
+}
+
 }  // namespace velkor

@@ -432,7 +432,8 @@ int runGame(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const std::optional<std::filesystem::path> settingsFile = settingsPath();
     const SettingsRead saved = settingsFile ? loadSettings(*settingsFile) : SettingsRead{};
-    const ParsedLaunchOptions parsed = parseLaunchOptions(args, saved.settings.options);
+    const Arguments arguments = parseArguments(args, saved.settings.options);
+    const ParsedLaunchOptions& parsed = arguments.options;
     if (parsed.error) {
         exitWithUsage(*parsed.error, false);
     }
@@ -445,7 +446,8 @@ int runGame(int argc, char** argv) {
     if (launchOptions.saveSettings) {
         keepSettings(settingsFile, Settings{launchOptions, saved.settings.playerName});
     }
-    const CommandLine commandLine = parseCommandLine(parsed.remaining, std::cout);
+    const CommandLine& commandLine = arguments.table;
+    std::cout << arguments.tableLines << std::flush;
     if (commandLine.error) {
         fatalExit(FatalStream::Output, *commandLine.error);
     }
@@ -470,6 +472,7 @@ int runGame(int argc, char** argv) {
     // Both outlive the window and its display connection.
     const StopSignals stopSignals;
     DisplayLossExit displayLoss(releaseDevices);
+    prepareDriverFor(launchOptions.quality);
     openWindow();
     displayLoss.watch(window);
     openWindowCommands(window, screenshotFolder(startFolder / "screenshots"));
@@ -486,11 +489,11 @@ int runGame(int argc, char** argv) {
     updateViewportSize();
     // The encoder starts before the long set-up, so a missing one is told at once.
     startRecording();
+    const QualityLevel level = qualityForRenderer(launchOptions.quality);
+    const StartSettings start = startSettings(level, launchOptions);
+    renderSettings = start.render;
     setupScene();
-    applyQuality(launchOptions.quality, launchOptions.renderScale);
-    if (launchOptions.targetFps) {
-        holdFrameRate(*launchOptions.targetFps);
-    }
+    startQuality(launchOptions.quality, level, start);
     gameClock->time = 0.0f;
     // Keys pressed during the set-up (an Escape among them) count before the first frame.
     glfwPollEvents();

@@ -248,16 +248,4 @@ void mouseLook(GLFWwindow* window, double referenceX, double referenceY) {
     glfwSetCursorPos(window, referenceX, referenceY);
 }
 
-void toggleShadows() {
-    flipRenderSwitch(GLFW_KEY_F6);
-}
-
-void toggleNormalMapping() {
-    flipRenderSwitch(GLFW_KEY_F7);
-}
-
-void toggleBloom() {
-    flipRenderSwitch(GLFW_KEY_F11);
-}
-
 }  // namespace velkor

@@ -35,8 +35,4 @@ void flipRenderSwitch(int key);
 // built anew, whose uniforms start at their defaults).
 void applyRenderSwitches();
 
-void toggleShadows();
-void toggleNormalMapping();
-void toggleBloom();
-
 }  // namespace velkor

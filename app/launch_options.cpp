@@ -144,7 +144,7 @@ std::optional<std::string> applyRecordSeconds(LaunchOptions& options, const std:
 }
 
 constexpr std::array<const char*, 3> difficultyWords = {"easy", "normal", "hard"};
-constexpr std::array<const char*, 4> qualityWords = {"low", "medium", "high", "ultra"};
+constexpr std::array<const char*, 5> qualityWords = {"low", "medium", "high", "ultra", "auto"};
 
 const std::vector<OptionRow>& optionTable() {
     using O = LaunchOptions;
@@ -161,7 +161,7 @@ const std::vector<OptionRow>& optionTable() {
          shown(&O::bots)},
         {"difficulty", "easy|normal|hard", "how well the computer tanks play (default normal)",
          oneOf(difficultyWords, &O::difficulty), shownWord(difficultyWords, &O::difficulty)},
-        {"quality", "low|medium|high|ultra", "effects and render scale preset (default ultra)",
+        {"quality", "low|medium|high|ultra|auto", "effects and render scale preset (default auto: ultra on a graphics card)",
          oneOf(qualityWords, &O::quality), shownWord(qualityWords, &O::quality)},
         {"render-scale", "0.25-1.0", "draw the scene at this share of the window's size", applyRenderScale,
          shown(&O::renderScale)},

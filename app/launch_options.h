@@ -11,7 +11,8 @@
 
 namespace velkor {
 
-enum class QualityLevel { Low, Medium, High, Ultra };
+// `Auto` picks a level for the renderer once the window is open (see app/quality_presets.h).
+enum class QualityLevel { Low, Medium, High, Ultra, Auto };
 
 struct LaunchOptions {
     bool help = false;
@@ -22,7 +23,7 @@ struct LaunchOptions {
     std::optional<std::string> gamepadMappings;
     int bots = 0;
     Difficulty difficulty = Difficulty::Normal;
-    QualityLevel quality = QualityLevel::Ultra;
+    QualityLevel quality = QualityLevel::Auto;
     std::optional<float> renderScale;
     std::optional<int> targetFps;
     std::optional<std::string> recordFile;

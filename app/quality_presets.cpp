@@ -1,22 +1,54 @@
 #include "app/quality_presets.h"
 
-#include <GLFW/glfw3.h>
+#include <algorithm>
+#include <array>
+#include <cctype>
 
 namespace velkor {
 
+namespace {
+
+// Shadows and normal mapping are on at every level.
+QualityPreset withEffects(bool ssao, bool bloom, bool depthOfField, float renderScale) {
+    QualityPreset preset{};
+    preset.shadows = true;
+    preset.normalMapping = true;
+    preset.ssao = ssao;
+    preset.bloom = bloom;
+    preset.depthOfField = depthOfField;
+    preset.renderScale = renderScale;
+    return preset;
+}
+
+// Without a graphics card: every effect with the faster passes, the scale following 25 frames
+// a second from where one player settles on a 2-core machine, down to a quarter of the region.
+QualityPreset softwarePreset() {
+    QualityPreset preset = withEffects(true, true, true, 0.4f);
+    preset.targetFps = 25;
+    preset.minScale = 0.25f;
+    preset.maxScale = 1.0f;
+    return preset;
+}
+
+}  // namespace
+
 QualityPreset qualityPreset(QualityLevel level) {
-    //                        shadows normalMap ssao   bloom  depthOfField scale
+    //                       ssao   bloom  depthOfField scale
     switch (level) {
     case QualityLevel::Low:
-        return {true, true, false, false, false, 0.5f};
+        return withEffects(false, false, false, 0.5f);
     case QualityLevel::Medium:
-        return {true, true, false, true, false, 0.7f};
+        return withEffects(false, true, false, 0.7f);
     case QualityLevel::High:
-        return {true, true, true, true, true, 0.8f};
+        return withEffects(true, true, true, 0.8f);
+    case QualityLevel::Auto:
+        return softwarePreset();
     case QualityLevel::Ultra:
         break;
     }
-    return {true, true, true, true, true, 1.0f};
+    QualityPreset ultra = withEffects(true, true, true, 1.0f);
+    ultra.detail = fullPicture;
+    return ultra;
 }
 
 std::string qualityName(QualityLevel level) {
@@ -27,36 +59,39 @@ std::string qualityName(QualityLevel level) {
         return "medium";
     case QualityLevel::High:
         return "high";
+    case QualityLevel::Auto:
+        return "auto";
     case QualityLevel::Ultra:
         break;
     }
     return "ultra";
 }
 
-std::vector<int> switchKeysForPreset(const RenderSettings& current, const QualityPreset& preset) {
-    struct Switch {
-        bool now;
-        bool wanted;
-        int key;
-    };
-    const Switch switches[] = {
-        {current.shadows, preset.shadows, GLFW_KEY_F6},
-        {current.normalMapping, preset.normalMapping, GLFW_KEY_F7},
-        {current.ssao, preset.ssao, GLFW_KEY_F9},
-        {current.bloom, preset.bloom, GLFW_KEY_F11},
-        {current.depthOfField, preset.depthOfField, GLFW_KEY_F12},
-    };
-    std::vector<int> keys;
-    for (const Switch& entry : switches) {
-        if (entry.now != entry.wanted) {
-            keys.push_back(entry.key);
-        }
-    }
-    return keys;
+bool softwareRenderer(std::string_view glRenderer) {
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    constexpr std::array<std::string_view, 7> processorDrivers = {
+        "llvmpipe", "softpipe", "swrast", "software", "swiftshader", "basic render", "gdi generic"};
+    return std::any_of(processorDrivers.begin(), processorDrivers.end(),
+                       [&](std::string_view driver) { return name.find(driver) != std::string::npos; });
 }
 
-float startRenderScale(const QualityPreset& preset, std::optional<float> requested) {
-    return requested.value_or(preset.renderScale);
+QualityLevel chooseQuality(QualityLevel asked, std::string_view glRenderer) {
+    if (asked != QualityLevel::Auto || softwareRenderer(glRenderer)) {
+        return asked;
+    }
+    return QualityLevel::Ultra;
+}
+
+RenderSettings withPreset(RenderSettings settings, const QualityPreset& preset) {
+    settings.shadows = preset.shadows;
+    settings.normalMapping = preset.normalMapping;
+    settings.ssao = preset.ssao;
+    settings.bloom = preset.bloom;
+    settings.depthOfField = preset.depthOfField;
+    settings.detail = preset.detail;
+    return settings;
 }
 
 }  // namespace velkor

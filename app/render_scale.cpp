@@ -1,10 +1,11 @@
 #include "app/render_scale.h"
 
 #include "core/game_state.h"
-#include "app/input.h"
 #include "app/quality_presets.h"
 #include "render/render_resources.h"
 #include "app/render_scale_controller.h"
+#include "app/software_filtering.h"
+#include "render/gl_renderer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,21 +45,36 @@ void setRenderScale(float scale) {
     }
 }
 
-void applyQuality(QualityLevel level, std::optional<float> requestedScale) {
-    const QualityPreset preset = qualityPreset(level);
-    for (const int key : switchKeysForPreset(renderSettings, preset)) {
-        flipRenderSwitch(key);
+void prepareDriverFor(QualityLevel asked) {
+    if (qualityPreset(asked).detail.cheapTextureFiltering) {
+        requestCheapSoftwareFiltering();
     }
-    setRenderScale(startRenderScale(preset, requestedScale));
-    std::cout << "Quality: " << qualityName(level);
-    printScale(", render scale ", renderScale);
-    std::cout << std::endl;
 }
 
-void holdFrameRate(int targetFps) {
+QualityLevel qualityForRenderer(QualityLevel asked) {
+    return chooseQuality(asked, glRendererName());
+}
+
+void startQuality(QualityLevel asked, QualityLevel level, const StartSettings& settings) {
+    setRenderScale(settings.renderScale);
+    std::cout << "Quality: " << qualityName(level);
+    printScale(", render scale ", renderScale);
+    if (asked == QualityLevel::Auto && level == QualityLevel::Auto) {
+        std::cout << ": " << glRendererName() << " draws on the processor, so every effect is on with the faster "
+                  << "passes and the scale follows the frame rate; --quality ultra draws the full picture";
+    } else if (asked == QualityLevel::Auto) {
+        std::cout << ": auto chose it for " << glRendererName();
+    }
+    std::cout << std::endl;
+    if (settings.targetFps) {
+        holdFrameRate(*settings.targetFps, settings.scaleLimits);
+    }
+}
+
+void holdFrameRate(int targetFps, const ScaleControllerLimits& limits) {
     scaleController = ScaleController{};
     scaleController->targetFps = targetFps;
-    const ScaleControllerLimits& limits = scaleController->limits;
+    scaleController->limits = limits;
     setRenderScale(std::clamp(renderScale, limits.minScale, limits.maxScale));
     std::cout << "Target " << targetFps << " fps: render scale adapts from " << limits.minScale << " to "
               << limits.maxScale << std::endl;

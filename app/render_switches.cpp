@@ -2,50 +2,70 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+
 namespace velkor {
 
 namespace {
 
-SwitchChange flip(bool& flag, const char* label, SwitchEffect effect = SwitchEffect::None) {
-    flag = !flag;
-    return {std::string(label) + (flag ? "1" : "0"), effect};
+struct SwitchRow {
+    RenderSwitch which;
+    int key;
+    bool RenderSettings::*flag;
+    const char* label;
+    SwitchEffect effect;
+};
+
+// The one table of the switches: key, flag, the line's start and the GL work.
+constexpr std::array<SwitchRow, 10> switchRows = {{
+    {RenderSwitch::FrameTime, GLFW_KEY_F2, &RenderSettings::showFrameTime, "Display Frame Time: ", SwitchEffect::None},
+    {RenderSwitch::Wireframe, GLFW_KEY_F3, &RenderSettings::wireframe, "Wire Frame Mode: ", SwitchEffect::PolygonMode},
+    {RenderSwitch::BilinearFiltering, GLFW_KEY_F4, &RenderSettings::bilinearFiltering,
+     "Texture Sampling Quality - Nearest Neighbor(0)/Bilinear(1): ", SwitchEffect::TextureFilters},
+    {RenderSwitch::Shadows, GLFW_KEY_F6, &RenderSettings::shadows, "Shadows: ", SwitchEffect::ShadowUniform},
+    {RenderSwitch::NormalMapping, GLFW_KEY_F7, &RenderSettings::normalMapping, "NormalMapping: ",
+     SwitchEffect::NormalMapUniform},
+    {RenderSwitch::FrustumCulling, GLFW_KEY_F8, &RenderSettings::frustumCulling, "Viewfrustum-Culling: ",
+     SwitchEffect::None},
+    {RenderSwitch::Ssao, GLFW_KEY_F9, &RenderSettings::ssao, "SSAO: ", SwitchEffect::None},
+    {RenderSwitch::CulledCount, GLFW_KEY_F10, &RenderSettings::showCulledCount, "View Frustum Counter: ",
+     SwitchEffect::None},
+    {RenderSwitch::Bloom, GLFW_KEY_F11, &RenderSettings::bloom, "Bloom: ", SwitchEffect::ProgramOnly},
+    {RenderSwitch::DepthOfField, GLFW_KEY_F12, &RenderSettings::depthOfField, "Depth of Field: ",
+     SwitchEffect::DepthOfFieldUniform},
+}};
+
+const SwitchRow& rowFor(RenderSwitch which) {
+    return *std::find_if(switchRows.begin(), switchRows.end(), [&](const SwitchRow& row) { return row.which == which; });
 }
 
 }  // namespace
 
+SwitchChange setRenderSwitch(RenderSettings& settings, RenderSwitch which, bool on) {
+    const SwitchRow& row = rowFor(which);
+    settings.*row.flag = on;
+    return {std::string(row.label) + (on ? "1" : "0"), row.effect};
+}
+
+SwitchChange setMipmapMode(RenderSettings& settings, int mode) {
+    settings.mipmapMode = mode;
+    return SwitchChange{"Mip Mapping-Quality - Off(0)/Nearest Neighbor(1)/Linear(2): " + std::to_string(mode),
+                        SwitchEffect::TextureFilters};
+}
+
 std::optional<SwitchChange> applySwitchKey(int key, RenderSettings& settings) {
-    switch (key) {
-    case GLFW_KEY_F1:
+    if (key == GLFW_KEY_F1) {
         return SwitchChange{};
-    case GLFW_KEY_F2:
-        return flip(settings.showFrameTime, "Display Frame Time: ");
-    case GLFW_KEY_F3:
-        return flip(settings.wireframe, "Wire Frame Mode: ", SwitchEffect::PolygonMode);
-    case GLFW_KEY_F4:
-        return flip(settings.bilinearFiltering, "Texture Sampling Quality - Nearest Neighbor(0)/Bilinear(1): ",
-                    SwitchEffect::TextureFilters);
-    case GLFW_KEY_F5:
-        settings.mipmapMode = settings.mipmapMode + 1 >= 3 ? 0 : settings.mipmapMode + 1;
-        return SwitchChange{"Mip Mapping-Quality - Off(0)/Nearest Neighbor(1)/Linear(2): " +
-                                std::to_string(settings.mipmapMode),
-                            SwitchEffect::TextureFilters};
-    case GLFW_KEY_F6:
-        return flip(settings.shadows, "Shadows: ", SwitchEffect::ShadowUniform);
-    case GLFW_KEY_F7:
-        return flip(settings.normalMapping, "NormalMapping: ", SwitchEffect::NormalMapUniform);
-    case GLFW_KEY_F8:
-        return flip(settings.frustumCulling, "Viewfrustum-Culling: ");
-    case GLFW_KEY_F9:
-        return flip(settings.ssao, "SSAO: ");
-    case GLFW_KEY_F10:
-        return flip(settings.showCulledCount, "View Frustum Counter: ");
-    case GLFW_KEY_F11:
-        return flip(settings.bloom, "Bloom: ", SwitchEffect::ProgramOnly);
-    case GLFW_KEY_F12:
-        return flip(settings.depthOfField, "Depth of Field: ", SwitchEffect::DepthOfFieldUniform);
-    default:
-        return std::nullopt;
     }
+    if (key == GLFW_KEY_F5) {
+        return setMipmapMode(settings, settings.mipmapMode + 1 >= 3 ? 0 : settings.mipmapMode + 1);
+    }
+    for (const SwitchRow& row : switchRows) {
+        if (row.key == key) {
+            return setRenderSwitch(settings, row.which, !(settings.*row.flag));
+        }
+    }
+    return std::nullopt;
 }
 
 const std::array<const char*, 15>& helpLines() {

@@ -1,5 +1,5 @@
 #pragma once
-// The render switches behind the function keys: which flag each key flips, the console line
+// The render switches behind the function keys: which flag each key sets, the console line
 // that reports the new state, and the GL work the change needs.
 
 #include "core/game_state.h"
@@ -27,8 +27,27 @@ struct SwitchChange {
     SwitchEffect effect = SwitchEffect::None;
 };
 
-// Flips the setting of a function key F2 to F12 and reports it; F1 changes nothing and has
-// no single line. No value for any other key.
+// The on / off switches behind the function keys F2 to F12 (F5's mipmap mode has three states).
+enum class RenderSwitch {
+    FrameTime,
+    Wireframe,
+    BilinearFiltering,
+    Shadows,
+    NormalMapping,
+    FrustumCulling,
+    Ssao,
+    CulledCount,
+    Bloom,
+    DepthOfField,
+};
+
+// Sets a switch and reports it as its function key does.
+SwitchChange setRenderSwitch(RenderSettings& settings, RenderSwitch which, bool on);
+// Sets the mipmap mode (0 off, 1 nearest, 2 linear) and reports it as F5 does.
+SwitchChange setMipmapMode(RenderSettings& settings, int mode);
+
+// A function key F2 to F12 sets its switch to the other state (F5 the next mode, back to 0 after
+// 2) and reports it; F1 changes nothing and has no single line. No value for any other key.
 std::optional<SwitchChange> applySwitchKey(int key, RenderSettings& settings);
 
 // The lines F1 prints, in order.

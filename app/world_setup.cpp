@@ -27,6 +27,7 @@
 #include "scene/heightmap.h"
 #include "scene/image_prefetch.h"
 #include "scene/material_pictures.h"
+#include "scene/texture_loading.h"
 #include "scene/object.h"
 
 #include <glm/gtc/constants.hpp>
@@ -214,12 +215,15 @@ std::map<std::string, scene::TextureRecipe> textureRecipes() {
     }
     for (const std::string& diffuse : scene::diffusePicturesIn("content")) {
         for (const scene::MaterialPicture& picture : scene::materialPictures(diffuse)) {
-            recipes[picture.path] = scene::TextureRecipe{picture.use};
+            if (!scene::keptWhole(picture.use)) {
+                recipes[picture.path] = scene::TextureRecipe{picture.use};
+            }
         }
     }
     return recipes;
 }
 
+// The new programs take the render switches as they are set.
 void buildScene() {
     // Most of the set-up's time goes into decoding and compressing the content's images: that
     // is done in the background while the programs are built and the world is put together.
@@ -228,16 +232,13 @@ void buildScene() {
     setupRenderResources(createPhysics);
     buildWorld();
     dropPrefetchedImageFiles();
+    applyRenderSwitches();
 }
 
 }  // namespace
 
 void setupScene() {
     buildScene();
-    // The first match starts with these three effects switched on.
-    toggleShadows();
-    toggleBloom();
-    toggleNormalMapping();
 }
 
 void releaseWorld() {
@@ -249,9 +250,8 @@ void releaseWorld() {
 void rebuildWorld() {
     releaseWorld();
     players = {};
+    // As the player left the switches.
     buildScene();
-    // The new programs take the switches as the player left them.
-    applyRenderSwitches();
     matchRunning = true;
 }
 

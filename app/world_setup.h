@@ -1,8 +1,8 @@
 #pragma once
 namespace velkor {
 
-// Creates the render resources and builds the whole world (or the demo scene), then switches
-// shadows, bloom and normal mapping on: the start of the first match.
+// Creates the render resources and builds the whole world (or the demo scene) with the render
+// switches as they are set (the start settings): the start of the first match.
 void setupScene();
 
 // Releases what setupScene made: the render resources, then the world (app/world.h), which

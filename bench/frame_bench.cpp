@@ -6,7 +6,7 @@
 //   frame_bench [--players N | --demo] [--bots N [--radar on|off]] [--size WIDTHxHEIGHT] [--frames N]
 //               [--warmup N] [--clock gl|finish] [--dt SECONDS] [--fixed-world] [--screenshot FILE [--shot-frame N]]
 //   frame_bench [--players N | --demo] --views FOLDER [--reference FOLDER] [--full-reference FOLDER]
-//   either form also takes [--quality low|medium|high|ultra] [--render-scale 0.25-1.0]
+//   either form also takes [--quality low|medium|high|ultra|auto] [--render-scale 0.25-1.0]
 //   and [--scoreboard]
 //
 // Run under Xvfb from the build folder (it reads shaders/ and content/ there), with
@@ -47,7 +47,7 @@
 #include "app/match_feedback.h"
 #include "app/radar.h"
 #include "app/render_scale.h"
-#include "app/software_filtering.h"
+#include "app/start_settings.h"
 #include "app/world_setup.h"
 #include "audio/sound_engine.h"
 #include "core/game_state.h"
@@ -630,7 +630,7 @@ void report(const Options& options, const StartupSteps& startup, const Measureme
               << " peak_rss_mb=" << static_cast<double>(statusKilobytes("VmHWM")) / 1024.0
               << " textures_mb=" << megabytes(memory.textures) << " shadow_maps_mb=" << megabytes(memory.shadowMaps)
               << " render_targets_mb=" << megabytes(memory.renderTargets) << " meshes_mb=" << megabytes(memory.meshes)
-              << " sound_mb=" << megabytes(memory.sound);
+              << " sound_mb=" << megabytes(memory.sound) << " render_scale=" << velkor::renderScale;
     reportPasses(samples, false);
     if (finishClock) {
         reportPasses(samples, true);
@@ -644,15 +644,17 @@ Measurement measureFrames(GLFWwindow* window, const Options& options, StartupSte
     glFinish();
     startup.firstFrameShown = secondsSinceProcessStart();
 
+    // A level that follows a frame rate adapts its scale as the game does, from frame to frame.
     int frame = 1;
     for (; frame <= options.warmup; ++frame) {
-        runFrame(window, frame, options, nullptr);
+        velkor::adaptRenderScale(runFrame(window, frame, options, nullptr).frameMs / 1000.0);
     }
     velkor::PassProfiler profiler(options.clock);
     velkor::passTimer = &profiler;
     Measurement measurement;
     for (int measured = 0; measured < options.frames; ++measured, ++frame) {
         measurement.samples.push_back(runFrame(window, frame, options, &profiler));
+        velkor::adaptRenderScale(measurement.samples.back().frameMs / 1000.0);
     }
     velkor::passTimer = nullptr;
     measurement.memory = velkor::takeMemoryCensus();
@@ -664,8 +666,8 @@ Measurement measureFrames(GLFWwindow* window, const Options& options, StartupSte
 int main(int argc, char** argv) {
     // As the game does, so that start-up and memory are measured as players get them.
     velkor::restartWithHugePages(argv);
-    velkor::requestCheapSoftwareFiltering();
     const Options options = parseOptions(argc, argv);
+    velkor::prepareDriverFor(options.quality);
     if (options.fixedWorld) {
         velkor::pinWorldSeed(fixedWorldSeed);
     }
@@ -692,8 +694,14 @@ int main(int argc, char** argv) {
     velkor::windowHeight = windowHeight;
     velkor::updateViewportSize();
     startup.windowOpen = secondsSinceProcessStart();
+    const velkor::QualityLevel level = velkor::qualityForRenderer(options.quality);
+    velkor::LaunchOptions asked;
+    asked.quality = options.quality;
+    asked.renderScale = options.renderScale;
+    const velkor::StartSettings start = velkor::startSettings(level, asked);
+    velkor::renderSettings = start.render;
     velkor::setupScene();
-    velkor::applyQuality(options.quality, options.renderScale);
+    velkor::startQuality(options.quality, level, start);
     if (velkor::botCount > 0 && !options.radar) {
         velkor::toggleRadars();
     }

@@ -17,6 +17,7 @@
 #include "app/game_loop.h"
 #include "app/input.h"
 #include "app/match.h"
+#include "app/start_settings.h"
 #include "app/world_setup.h"
 #include "audio/openal_sound_engine.h"
 #include "core/game_state.h"
@@ -325,6 +326,8 @@ int main(int argc, char** argv) {
     }
     velkor::soundEngine = engine.get();
     const double rssBeforeScene = residentMegabytes();
+    // The game's start on a graphics card: every effect, the full picture.
+    velkor::renderSettings = velkor::startSettings(velkor::QualityLevel::Ultra, {}).render;
     velkor::setupScene();
     velkor::gameClock->time = 0.0f;
 

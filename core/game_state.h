@@ -2,6 +2,8 @@
 // Process-wide game state: window and viewport sizes, players, modes, render switches,
 // the game clock and the demo's event queue. Touched only on the main thread.
 
+#include "core/picture_detail.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -33,6 +35,10 @@ struct RenderSettings {
     bool showCulledCount = false;
     bool bloom = false;
     bool depthOfField = true;
+    // The faster forms of the passes unless a quality level asks for the full picture.
+    PictureDetail detail = fasterPicture;
+
+    bool operator==(const RenderSettings&) const = default;
 };
 
 struct GameClock {

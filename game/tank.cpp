@@ -143,7 +143,7 @@ void Tank::buildParts(ShaderProgram* shader, const std::vector<ShaderProgram*>& 
     const glm::mat4 muzzle = translation(4.0f, 0.0f, 0.0f);
     muzzleFlash = makeEffect(barrel, muzzle);
     muzzleSmoke = makeEffect(barrel, muzzle);
-    applyParticleSettings(*muzzleSmoke, muzzleSmokeSettings());
+    applyParticleSettings(*muzzleSmoke, muzzleSmokeSettings(renderSettings.detail.smokePuffs));
     impactEffect = makeEffect(this, glm::mat4(1.0f));
     applyKindEffects();
     explosionLarge = makeEffect(this, glm::mat4(1.0f));

@@ -28,10 +28,10 @@ ParticleSettings impactSettings(Kind kind) {
             0.5f, 0.7f, 1.5f, 40, 0.02f, startAccumulator};
 }
 
-// 17 puffs every hundredth of a second while it lasts (see the particle shader's smoke density).
-ParticleSettings muzzleSmokeSettings() {
+// The puff count goes with the particle shader's smoke density.
+ParticleSettings muzzleSmokeSettings(std::int32_t puffs) {
     return {alongX, pi / 4.0f, 0.0f, 20.0f, 3.5f, {-3.0f, 4.0f, 2.0f}, {0.01f, 0.01f, 0.01f},
-            {0.05f, 0.05f, 0.05f}, 5.0f, 10.0f, 1.2f, 17, 0.01f, startAccumulator};
+            {0.05f, 0.05f, 0.05f}, 5.0f, 10.0f, 1.2f, puffs, 0.01f, startAccumulator};
 }
 
 ParticleSettings largeExplosionSettings() {

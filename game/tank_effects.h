@@ -31,7 +31,8 @@ struct ParticleSettings {
 // The flash and the impact sparks take the colour of the shooter's kind.
 ParticleSettings muzzleFlashSettings(Kind kind);
 ParticleSettings impactSettings(Kind kind);
-ParticleSettings muzzleSmokeSettings();
+// `puffs` every hundredth of a second while the smoke lasts (see PictureDetail).
+ParticleSettings muzzleSmokeSettings(std::int32_t puffs);
 ParticleSettings largeExplosionSettings();
 ParticleSettings smallExplosionSettings();
 ParticleSettings boundarySettings();

@@ -25,6 +25,7 @@ constexpr GLint compositionSamplerLocations[] = {1, 2, 3, 4, 5, 7};
 constexpr GLint viewportSizeLocation = 6;
 constexpr GLint depthToDistanceLocation = 8;
 constexpr GLint ssaoSwitchLocation = 9;
+constexpr GLint ssaoShrinkLocation = 10;
 
 void drawShadowMaps(CasterMotion motion, const std::vector<ShadowViewer>& viewers = {}) {
     if (shadowPrograms == nullptr) {
@@ -101,6 +102,7 @@ void bindCompositionInputs(const scene::Camera& camera) {
     const glm::mat4& projection = camera.getProjection();
     glUniform2f(depthToDistanceLocation, projection[3][2], projection[2][2]);
     glUniform1i(ssaoSwitchLocation, renderSettings.ssao ? 1 : 0);
+    glUniform1i(ssaoShrinkLocation, ssaoShrink());
 }
 
 void drawForwardPass(ShaderProgram* program, scene::Camera* camera, RenderPass marker) {

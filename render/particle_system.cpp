@@ -1,5 +1,6 @@
 #include "render/particle_system.h"
 
+#include "core/game_state.h"
 #include "render/particle_emission.h"
 #include "render/shader_program.h"
 #include "scene/camera.h"
@@ -214,6 +215,7 @@ void ParticleSystem::drawParticles(Camera* camera) {
     glUniform3fv(renderProgram->uniform("quad1"), 1, glm::value_ptr(quad1_));
     glUniform3fv(renderProgram->uniform("quad2"), 1, glm::value_ptr(quad2_));
     glUniform1i(renderProgram->uniform("uiTexture"), 0);
+    glUniform1f(renderProgram->uniform("smokeDensity"), renderSettings.detail.smokeDensity);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_.get());
     glBindVertexArray(vertexArrays_[static_cast<std::size_t>(readIndex)].get());

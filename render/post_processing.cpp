@@ -42,6 +42,8 @@ struct PostProcessingResources {
     gl::Texture ssaoBlurImage;
     gl::Texture bloomQuarterImage;
     gl::Texture bloomQuarterBlurImage;
+    // The shrink the occlusion images were made for (see PictureDetail).
+    int ssaoShrink = 0;
 };
 
 std::unique_ptr<PostProcessingResources> resources;
@@ -56,6 +58,8 @@ gl::Buffer createKernelBuffer() {
 
 // Size of the part of the half-size post-processing images that belongs to the current viewport's scene.
 glm::ivec2 halfRegion() { return {(sceneWidth + 1) / 2, (sceneHeight + 1) / 2}; }
+// The part of the occlusion images that belongs to it: one texel for every shrink x shrink pixels.
+glm::ivec2 occlusionRegion(int shrink) { return {(sceneWidth + shrink - 1) / shrink, (sceneHeight + shrink - 1) / shrink}; }
 glm::ivec2 quarterRegion() { return {(sceneWidth + 3) / 4, (sceneHeight + 3) / 4}; }
 
 struct BlurStep {
@@ -78,13 +82,15 @@ void runBlur(ShaderProgram* program, GLuint image, GLuint scratch, GLenum format
     }
 }
 
-// The half-size occlusion images at the window's size: the one it is computed and blurred in,
-// and the blur's scratch image.
+// The occlusion images at the window's size, shrunk as the picture's detail asks: the one it
+// is computed and blurred in, and the blur's scratch image.
 void createSsaoImages() {
-    const int halfWidth = (windowWidth + 1) / 2;
-    const int halfHeight = (windowHeight + 1) / 2;
-    resources->ssaoHalfImage = createPostProcessingImage(GL_RG32F, halfWidth, halfHeight, GL_NEAREST);
-    resources->ssaoBlurImage = createPostProcessingImage(GL_RG32F, halfWidth, halfHeight, GL_NEAREST);
+    const int shrink = std::max(renderSettings.detail.ssaoShrink, 1);
+    const int width = (windowWidth + shrink - 1) / shrink;
+    const int height = (windowHeight + shrink - 1) / shrink;
+    resources->ssaoShrink = shrink;
+    resources->ssaoHalfImage = createPostProcessingImage(GL_RG32F, width, height, GL_NEAREST);
+    resources->ssaoBlurImage = createPostProcessingImage(GL_RG32F, width, height, GL_NEAREST);
     glClearTexImage(resources->ssaoHalfImage.get(), 0, GL_RG, GL_FLOAT, unoccluded);
     glClearTexImage(resources->ssaoBlurImage.get(), 0, GL_RG, GL_FLOAT, unoccluded);
     ssaoHalfTexture = resources->ssaoHalfImage.get();
@@ -180,7 +186,14 @@ std::vector<GLuint> postProcessingImages() {
             resources->bloomQuarterBlurImage.get()};
 }
 
+int ssaoShrink() { return resources ? resources->ssaoShrink : 1; }
+
 void runSsaoPasses(scene::Camera* camera) {
+    const PictureDetail& detail = renderSettings.detail;
+    if (detail.ssaoShrink != resources->ssaoShrink) {
+        createSsaoImages();
+    }
+    const glm::ivec2 region = occlusionRegion(resources->ssaoShrink);
     ssaoProgram->use();
     glUniform1i(ssaoProgram->uniform("normalTex"), 0);
     glUniform1i(ssaoProgram->uniform("depthTex"), 1);
@@ -194,13 +207,15 @@ void runSsaoPasses(scene::Camera* camera) {
     glUniformMatrix4fv(ssaoProgram->uniform("projection"), 1, GL_FALSE, projection);
     glUniform1f(ssaoProgram->uniform("radius"), ssaoRadius);
     glUniform1i(ssaoProgram->uniform("nrSamples"), ssaoSampleCount);
+    glUniform1i(ssaoProgram->uniform("shrink"), resources->ssaoShrink);
+    glUniform1i(ssaoProgram->uniform("kernelShare"), std::clamp(detail.ssaoKernelShare, 1, 4) == 4 ? 4 : 1);
     // Switched off, the passes do not run at all and the composition leaves the occlusion out.
     glUniform1i(ssaoProgram->uniform("doSSAO"), 1);
-    const GroupCounts groups = groupsCovering(halfRegion(), regionTile);
+    const GroupCounts groups = groupsCovering(region, regionTile);
     runComputePass(ssaoProgram, groups.x, groups.y, 1);
-    // One round at half size spreads about as far on screen as the two rounds the occlusion
-    // had at full size, and already cancels the rotation pattern.
-    runBlur(blurProgram, ssaoHalfTexture, ssaoBlurTexture, GL_RG32F, halfRegion(), 1);
+    // One round at half size spreads about as far on screen as two at full size, and already
+    // cancels the rotation pattern.
+    runBlur(blurProgram, ssaoHalfTexture, ssaoBlurTexture, GL_RG32F, region, std::clamp(detail.ssaoBlurRounds, 1, 2));
 }
 
 void runBloomPasses() {

@@ -16,9 +16,9 @@ class Camera;
 
 extern ShaderProgram* ssaoProgram;
 extern GLuint ssaoKernelBuffer;
-// The occlusion pass's half-size output, blurred in place, which the composition brings to
-// every pixel, and the blur's scratch image (RG32F: occlusion and the view distance it was
-// computed at).
+// The occlusion pass's output (at half size for the faster picture, see PictureDetail), blurred
+// in place, which the composition brings to every pixel, and the blur's scratch image (RG32F:
+// occlusion and the view distance it was computed at).
 extern GLuint ssaoHalfTexture;
 extern GLuint ssaoBlurTexture;
 
@@ -29,6 +29,8 @@ void setupPostProcessing();
 // Makes the occlusion images again at the current window size (the window changed size).
 void resizePostProcessing();
 void runSsaoPasses(scene::Camera* camera);
+// How many scene pixels along each axis one occlusion texel stands for (1 or 2).
+int ssaoShrink();
 void runBloomPasses();
 void runComputePass(ShaderProgram* program, int groupsX, int groupsY, int groupsZ);
 // Zeroes the bloom image (bloom switched off: the composition then adds nothing).

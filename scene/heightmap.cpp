@@ -427,7 +427,7 @@ void Heightmap::drawVisibleBlocks(const Camera* camera) {
     view.clipFromTerrain = camera->getProjection() * camera->getView() * worldMatrix;
     view.eye = glm::vec3(glm::inverse(worldMatrix) * glm::vec4(camera->worldPosition(), 1.0f));
     view.pixelsPerUnit = viewportPixelsPerUnit(*camera);
-    const GridRuns runs = splitByGrid(lod_, visibleRanges(lod_, view, LodSettings{}));
+    const GridRuns runs = splitByGrid(lod_, visibleRanges(lod_, view, LodSettings{renderSettings.detail.groundPixelError}));
 
     GroundShading shading{worldMatrix, gridPositions_, gridWidth_, openCells_, nullptr, std::nullopt};
     std::optional<LightTerms> terms;

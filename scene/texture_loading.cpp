@@ -1,6 +1,7 @@
 #include "scene/texture_loading.h"
 
 #include "core/content_warning.h"
+#include "core/game_state.h"
 #include "scene/file_content.h"
 #include "scene/image_file.h"
 #include "scene/image_prefetch.h"
@@ -167,6 +168,8 @@ namespace {
 struct UploadKind {
     std::uint64_t fileSize = 0;
     ImageUse use = ImageUse::SrgbColour;
+    // Uploaded as it is, not compressed in blocks.
+    bool whole = false;
     auto operator<=>(const UploadKind&) const = default;
 };
 
@@ -220,7 +223,7 @@ gl::Texture viewOf(GLuint storage, GLenum format) {
 // The pixels of a file with the same bytes uploaded the same way (`kind` without its size), or
 // those that `load` makes, with a view of them of the owner's own.
 template <typename Load>
-SharedImageTexture shareTexture(const std::string& path, UploadKind kind, Load load) {
+SharedImageTexture shareTexture(const std::string& path, UploadKind kind, GLenum viewFormat, Load load) {
     SharedImageTexture texture;
     kind.fileSize = fileSize(path);
     std::vector<UploadedPixels>& alike = uploads()[kind];
@@ -239,14 +242,23 @@ SharedImageTexture shareTexture(const std::string& path, UploadKind kind, Load l
         }
         alike.push_back(UploadedPixels{path, content, texture.storage});
     }
-    texture.view = viewOf(texture.storage->get(), compressedFormat(kind.use));
+    texture.view = viewOf(texture.storage->get(), viewFormat);
     return texture;
 }
 
 }  // namespace
 
+bool keptWhole(ImageUse use) {
+    return use == ImageUse::LinearColour && !renderSettings.detail.compressedNormalPictures;
+}
+
 SharedImageTexture loadSharedTexture(const std::string& path, ImageUse use, IfMissing ifMissing) {
-    return shareTexture(path, UploadKind{0, use}, [&] { return loadCompressed(path, use, ifMissing); });
+    if (keptWhole(use)) {
+        return shareTexture(path, UploadKind{0, use, true}, wholeNormalFormat,
+                            [&] { return loadTexture(path, wholeNormalFormat, GL_BGR, ifMissing); });
+    }
+    return shareTexture(path, UploadKind{0, use, false}, compressedFormat(use),
+                        [&] { return loadCompressed(path, use, ifMissing); });
 }
 
 gl::Texture greyTexture(GLenum internalFormat) {

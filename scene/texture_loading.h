@@ -50,7 +50,14 @@ struct SharedImageTexture {
 // The debug label of such a view, so that counting the memory of textures skips them.
 inline constexpr const char* sharedPixelsViewLabel = "view of shared pixels";
 
-// A material's picture, compressed in blocks with mip-maps (see ImageUse). An image file with
+// Whether pictures of this use are uploaded as they are, not compressed in blocks: normal
+// pictures, for the full picture (see PictureDetail).
+bool keptWhole(ImageUse use);
+
+// The format a normal picture kept whole is stored in.
+inline constexpr GLenum wholeNormalFormat = GL_RGB8;
+
+// A material's picture with mip-maps, compressed in blocks unless kept whole (see ImageUse). An image file with
 // the same bytes, read for the same use, gets a new view of the pixels already uploaded from it
 // while those live (the tanks' hull, turret and barrel use the same pictures, and the kinds
 // share their relief and normal pictures). Empty, with a warning line naming the file, when

@@ -6,7 +6,9 @@ import sys
 
 from bench_tables import number
 
-LEVELS = ["ultra", "high", "medium", "low"]
+LEVELS = ["ultra", "auto", "high", "medium", "low"]
+# One and four players, and the demo where it was measured.
+CONFIGS = ["1p", "4p", "demo"]
 PASSES = ["scene_ms", "ssao_ms", "bloom_ms", "composition_ms"]
 
 
@@ -23,18 +25,19 @@ def main():
         elif line.startswith("VIEW "):
             fields = fields_of(line)
             similarity[(fields["level"], fields["config"])] = fields["ssim"]
-    print("| level | players | frame median ms | frame p95 ms | scene ms | SSAO ms | bloom ms | composition ms "
-          "| SSIM to ultra's reference |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("| level | players | frame median ms | frame p95 ms | render scale at the end | scene ms | SSAO ms | bloom ms "
+          "| composition ms | SSIM to the full reference |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     for level in LEVELS:
-        for config in ("1p", "4p"):
+        for config in CONFIGS:
             run = results.get((level, config))
             if run is None:
                 continue
-            cells = [number(run["frame_median_ms"]), number(run["frame_p95_ms"])]
+            cells = [number(run["frame_median_ms"]), number(run["frame_p95_ms"]), run.get("render_scale", "-")]
             cells += [number(run.get(name, "0")) for name in PASSES]
             cells.append(similarity.get((level, config), "-"))
-            print(f"| `{level}` | {config[0]} | " + " | ".join(cells) + " |")
+            players = "demo" if config == "demo" else config[0]
+            print(f"| `{level}` | {players} | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #version 450 core
 // The composition of one viewport: scene colour times ambient occlusion, plus glow, with
-// depth of field and edge outlines, each switched by its uniform. The occlusion comes at half
-// size and is brought to the pixel here. The scene colour is already
+// depth of field and edge outlines, each switched by its uniform. The occlusion comes at full
+// or half size and is brought to the pixel here. The scene colour is already
 // encoded for display. Built with WITHOUT_EDGE_OUTLINES it has no outline code, for the
 // viewports composed while outlines are switched off.
 
@@ -10,7 +10,7 @@ in vec2 screenUv;
 layout(location = 1) uniform sampler2D colorTex;
 layout(location = 2) uniform sampler2D normalTex;
 layout(location = 3) uniform sampler2D auxTex;
-// The blurred half-size occlusion (r) and the view distance it was computed at (g, -1 for the sky).
+// The blurred occlusion (r) and the view distance it was computed at (g, -1 for the sky).
 layout(location = 4) uniform sampler2D ssaoTex;
 layout(location = 5) uniform sampler2D bloomTex;
 layout(location = 6) uniform ivec2 viewportSize;
@@ -18,6 +18,8 @@ layout(location = 7) uniform sampler2D depthTex;
 // The projection's terms that turn a depth-buffer value into a view distance: [3][2] and [2][2].
 layout(location = 8) uniform vec2 depthToDistance;
 layout(location = 9) uniform int ssao;
+// Scene pixels along each axis per occlusion texel: 1 (full size) or 2 (half size).
+layout(location = 10) uniform int ssaoShrink;
 
 uniform int edgeDetection;
 uniform int depthOfField;
@@ -103,12 +105,16 @@ float edgeStrength(ivec2 texel) {
 const float sameSurface = 0.02;
 const float otherSurface = 0.1;
 
-// The four nearest half-size texels, weighted bilinearly and by how close their view distance
-// is to this pixel's, so occlusion stays on the surface it was computed for and edges stay sharp.
+// At full size the pixel's own texel; at half size the four nearest texels, weighted bilinearly
+// and by how close their view distance is to this pixel's, so occlusion stays on the surface it
+// was computed for and edges stay sharp.
 float ambientOcclusion(ivec2 texel) {
     float depth = texelFetch(depthTex, texel, 0).r;
     if (ssao == 0 || depth >= 1.0) {
         return 1.0;
+    }
+    if (ssaoShrink == 1) {
+        return texelFetch(ssaoTex, texel, 0).r;
     }
     float distance = depthToDistance.x / (depth * 2.0 - 1.0 + depthToDistance.y);
     ivec2 halfSize = min((textureSize(depthTex, 0) + 1) / 2, textureSize(ssaoTex, 0));

@@ -10,6 +10,8 @@ flat in float heat;
 flat in float fade;
 
 uniform sampler2D uiTexture;
+// How dense a puff of smoke is at its core (the faster picture draws fewer, denser puffs).
+uniform float smokeDensity;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -28,12 +30,11 @@ void main() {
     vec3 hotCore = mix(hotColor, vec3(1.0), smoothstep(0.45, 0.9, glow));
     float hotAlpha = min(glow * 1.3, 1.0);
 
-    // A shot's smoke is about five hundred puffs, each a fifth dense at its core. A software
-    // rasteriser pays for every puff it draws, hidden or faint, so the smoke is made of fewer,
-    // denser puffs: together they cover about the same as four times as many at a quarter of
-    // the density.
+    // A shot's smoke is a few thousand puffs, each a twentieth dense at its core. A software
+    // rasteriser pays for every puff it draws, hidden or faint, so the faster picture makes it of
+    // a quarter of the puffs, each four times as dense: together they cover about the same.
     float puff = outline * (1.0 - smoothstep(0.1, 1.0, r));
-    float smokeAlpha = puff * 0.2;
+    float smokeAlpha = puff * smokeDensity;
 
     float alpha = mix(smokeAlpha, hotAlpha, heat) * fade;
     if (alpha < 0.004) {

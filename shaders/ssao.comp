@@ -1,12 +1,13 @@
 #version 450 core
-// Screen-space ambient occlusion at half resolution: a hemisphere of kernel samples around
-// each visible point (oriented by its normal and turned by a 4 x 4 pattern that the blur
-// removes; a quarter of the kernel per point, alternating in a 2 x 2 pattern) picks nearby
+// Screen-space ambient occlusion: a hemisphere of kernel samples around each visible point
+// (oriented by its normal and turned by a 4 x 4 pattern that the blur removes) picks nearby
 // pixels; the surface points seen there occlude as far as they rise above the point's tangent
-// plane. Flat ground therefore never occludes itself, however flat the view across it. Each
-// output texel stands for a 2 x 2 block of the scene, computed at the block's first pixel; it
-// keeps that pixel's view distance (-1 for the sky) beside the occlusion, for the blur and the
-// upsampling that follow to tell surfaces apart.
+// plane. Flat ground therefore never occludes itself, however flat the view across it. At full
+// size each output texel is its pixel's, with the whole kernel. The faster form works at half
+// size: each texel stands for a 2 x 2 block of the scene, computed at the block's first pixel,
+// with a quarter of the kernel, alternating in a 2 x 2 pattern. Each texel keeps its pixel's
+// view distance (-1 for the sky) beside the occlusion, for the blur and the upsampling that
+// follow to tell surfaces apart.
 
 // One group of 8 x 8 invocations per 32 x 32 texels of the viewport's part of the image it
 // writes; each invocation walks that part in strides of the whole dispatch (4 x 4 texels).
@@ -26,6 +27,10 @@ uniform mat4 projection;
 uniform float radius;
 uniform int nrSamples;
 uniform int doSSAO;
+// Scene pixels along each axis per output texel (1 or 2), and every how many kernel samples a
+// texel takes (1, or 4 in a 2 x 2 pattern).
+uniform int shrink;
+uniform int kernelShare;
 
 // How dark full occlusion gets.
 const float strength = 1.6;
@@ -79,13 +84,14 @@ vec2 ambientOcclusion(ivec2 texel, ivec2 patternTexel, ivec2 size) {
                                    projection * vec4(basis[2], 0.0)) * kernelRadius;
     vec2 viewScale = 1.0 / vec2(projection[0][0], projection[1][1]);
     int count = sky || doSSAO != 1 ? 0 : clamp(nrSamples, 1, 32);
-    // Every fourth kernel sample, starting at the texel's place in a 2 x 2 pattern: the blur that
-    // follows averages four texels along each axis and so joins the four quarters, and the
-    // occlusion sees the whole kernel for a quarter of the work.
-    int first = (patternTexel.x & 1) + 2 * (patternTexel.y & 1);
-    int taken = (count - first + 3) / 4;
+    // With a share of four, every fourth kernel sample, starting at the texel's place in a 2 x 2
+    // pattern: the blur that follows averages four texels along each axis and so joins the four
+    // quarters, and the occlusion sees the whole kernel for a quarter of the work.
+    int share = kernelShare == 4 ? 4 : 1;
+    int first = share == 4 ? (patternTexel.x & 1) + 2 * (patternTexel.y & 1) : 0;
+    int taken = (count - first + share - 1) / share;
     float occlusion = 0.0;
-    for (int i = first; i < count; i += 4) {
+    for (int i = first; i < count; i += share) {
         vec4 clip = originClip + projectedBasis * samples[i].xyz;
         ivec2 sampleTexel = ivec2((clip.xy / clip.w * 0.5 + 0.5) * vec2(size));
         bool inside = all(greaterThanEqual(sampleTexel, ivec2(0))) && all(lessThan(sampleTexel, size));
@@ -106,16 +112,17 @@ vec2 ambientOcclusion(ivec2 texel, ivec2 patternTexel, ivec2 size) {
 }
 
 void main() {
-    // The scene textures hold one viewport; each invocation walks the viewport's half-size part
-    // in strides of the whole dispatch.
+    // The scene textures hold one viewport; each invocation walks the viewport's part of the
+    // output in strides of the whole dispatch.
     ivec2 size = textureSize(normalTex, 0);
-    ivec2 halfSize = min((size + 1) / 2, imageSize(ssaoImage));
+    int step = shrink == 2 ? 2 : 1;
+    ivec2 outputSize = min((size + step - 1) / step, imageSize(ssaoImage));
     ivec2 stride = ivec2(gl_NumWorkGroups.xy * gl_WorkGroupSize.xy);
-    for (int y = int(gl_GlobalInvocationID.y); y < halfSize.y; y += stride.y) {
-        for (int x = int(gl_GlobalInvocationID.x); x < halfSize.x; x += stride.x) {
-            ivec2 halfTexel = ivec2(x, y);
-            vec2 result = ambientOcclusion(min(halfTexel * 2, size - 1), halfTexel, size);
-            imageStore(ssaoImage, halfTexel, vec4(result, 0.0, 0.0));
+    for (int y = int(gl_GlobalInvocationID.y); y < outputSize.y; y += stride.y) {
+        for (int x = int(gl_GlobalInvocationID.x); x < outputSize.x; x += stride.x) {
+            ivec2 texel = ivec2(x, y);
+            vec2 result = ambientOcclusion(min(texel * step, size - 1), texel, size);
+            imageStore(ssaoImage, texel, vec4(result, 0.0, 0.0));
         }
     }
 }

@@ -101,6 +101,45 @@ TEST(CommandLine, WidthIsCheckedBeforeHeight) {
     EXPECT_EQ(*height.error, "Error: Second argument should be a integer (height).Arguments: <width> <height>");
 }
 
+// One reading of the whole command line: the options wherever they stand, the table over the rest.
+TEST(Arguments, OptionsAnywhereAndTheTableOverTheRest) {
+    struct Case {
+        std::vector<std::string> args;
+        velkor::QualityLevel quality;
+        bool demo;
+        int width;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {{"./velkor", "--quality", "low", "800", "600", "x"}, velkor::QualityLevel::Low, true, 800,
+         "Argument 0 : ./velkor\nArgument 1 : 800\nArgument 2 : 600\nArgument 3 : x\n"
+         "[DEMO] you are executing './velkor'\n"},
+        {{"./velkor", "640", "--quality=ultra", "480"}, velkor::QualityLevel::Ultra, false, 640,
+         "Argument 0 : ./velkor\nArgument 1 : 640\nArgument 2 : 480\nyou are executing './velkor'\n"},
+        {{"./velkor", "--bots", "2"}, velkor::QualityLevel::Medium, false, 1024,
+         "Argument 0 : ./velkor\nWrong count of command line arguments! Default settings are used.\n"
+         "Arguments: <width> <height>\nStarting a match in a 1024 x 768 window; --help lists the options.\n"},
+    };
+    velkor::LaunchOptions fromFile;
+    fromFile.quality = velkor::QualityLevel::Medium;
+    for (const Case& c : cases) {
+        const velkor::Arguments arguments = velkor::parseArguments(c.args, fromFile);
+        EXPECT_FALSE(arguments.options.error) << c.lines;
+        EXPECT_EQ(arguments.options.options.quality, c.quality) << c.lines;
+        EXPECT_EQ(arguments.table.demoMode, c.demo) << c.lines;
+        EXPECT_EQ(arguments.table.windowWidth, c.width) << c.lines;
+        EXPECT_EQ(arguments.tableLines, c.lines);
+    }
+    // A bad option stops the reading before the table says anything; a bad size is the table's.
+    const velkor::Arguments bad = velkor::parseArguments({"./velkor", "--quality", "extreme", "800", "600"}, {});
+    ASSERT_TRUE(bad.options.error);
+    EXPECT_EQ(bad.tableLines, "");
+    const velkor::Arguments badSize = velkor::parseArguments({"./velkor", "--mute", "800", "abc"}, {});
+    EXPECT_FALSE(badSize.options.error);
+    ASSERT_TRUE(badSize.table.error);
+    EXPECT_EQ(*badSize.table.error, "Error: Second argument should be a integer (height).Arguments: <width> <height>");
+}
+
 struct ViewportCase {
     int width;
     int height;

@@ -23,7 +23,7 @@ TEST(LaunchOptions, TakesOptionsOutAndLeavesTheArgumentTable) {
 TEST(LaunchOptions, ValuesAndDefaults) {
     const auto none = parseLaunchOptions({"velkor"});
     EXPECT_EQ(none.options.volume, 100);
-    EXPECT_EQ(none.options.quality, QualityLevel::Ultra);
+    EXPECT_EQ(none.options.quality, QualityLevel::Auto);
     EXPECT_FALSE(none.options.renderScale);
     const auto parsed = parseLaunchOptions({"velkor", "-h", "--volume", "0", "--mute", "--quality", "low",
                                             "--render-scale", "0.25", "--target-fps", "30", "--record",
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"velkor", "--bots", "1x"}, "Error: --bots 1x: expected a whole number from 0 to 3."},
         BadCase{{"velkor", "--bots"}, "Error: --bots needs a value (0-3)."},
         BadCase{{"velkor", "--difficulty", "insane"}, "Error: --difficulty insane: expected easy, normal or hard."},
-        BadCase{{"velkor", "--quality", "extreme"}, "Error: --quality extreme: expected low, medium, high or ultra."},
+        BadCase{{"velkor", "--quality", "extreme"}, "Error: --quality extreme: expected low, medium, high, ultra or auto."},
         BadCase{{"velkor", "--render-scale", "3"}, "Error: --render-scale 3: expected a number from 0.25 to 1.0."},
         BadCase{{"velkor", "--render-scale", "nan"}, "Error: --render-scale nan: expected a number from 0.25 to 1.0."},
         BadCase{{"velkor", "--volume", "101"}, "Error: --volume 101: expected a whole number from 0 to 100."},

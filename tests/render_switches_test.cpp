@@ -71,6 +71,48 @@ TEST(SwitchKeys, PressingTwiceRestoresTheFlagAndF1ChangesNothing) {
     EXPECT_FALSE(applySwitchKey(GLFW_KEY_L, settings).has_value());
 }
 
+struct SetterCase {
+    velkor::RenderSwitch which;
+    bool RenderSettings::*flag;
+    int key;
+};
+
+// Setting a switch is absolute: the same value twice leaves it there, and the line is the one
+// its key prints for that value.
+TEST(SwitchSetters, SetTheValueAndPrintTheKeysLine) {
+    using velkor::RenderSwitch;
+    const SetterCase cases[] = {
+        {RenderSwitch::FrameTime, &RenderSettings::showFrameTime, GLFW_KEY_F2},
+        {RenderSwitch::Wireframe, &RenderSettings::wireframe, GLFW_KEY_F3},
+        {RenderSwitch::BilinearFiltering, &RenderSettings::bilinearFiltering, GLFW_KEY_F4},
+        {RenderSwitch::Shadows, &RenderSettings::shadows, GLFW_KEY_F6},
+        {RenderSwitch::NormalMapping, &RenderSettings::normalMapping, GLFW_KEY_F7},
+        {RenderSwitch::FrustumCulling, &RenderSettings::frustumCulling, GLFW_KEY_F8},
+        {RenderSwitch::Ssao, &RenderSettings::ssao, GLFW_KEY_F9},
+        {RenderSwitch::CulledCount, &RenderSettings::showCulledCount, GLFW_KEY_F10},
+        {RenderSwitch::Bloom, &RenderSettings::bloom, GLFW_KEY_F11},
+        {RenderSwitch::DepthOfField, &RenderSettings::depthOfField, GLFW_KEY_F12},
+    };
+    for (const SetterCase& c : cases) {
+        for (const bool on : {true, true, false, false}) {
+            RenderSettings byKey;
+            byKey.*c.flag = !on;
+            const auto keyChange = applySwitchKey(c.key, byKey);
+            RenderSettings settings;
+            settings.*c.flag = on;
+            const velkor::SwitchChange change = velkor::setRenderSwitch(settings, c.which, on);
+            EXPECT_EQ(settings.*c.flag, on) << c.key;
+            EXPECT_EQ(change.line, keyChange->line) << c.key;
+            EXPECT_EQ(change.effect, keyChange->effect) << c.key;
+            EXPECT_EQ(settings, byKey) << c.key;
+        }
+    }
+    RenderSettings settings;
+    EXPECT_EQ(velkor::setMipmapMode(settings, 1).line, "Mip Mapping-Quality - Off(0)/Nearest Neighbor(1)/Linear(2): 1");
+    EXPECT_EQ(velkor::setMipmapMode(settings, 1).line, "Mip Mapping-Quality - Off(0)/Nearest Neighbor(1)/Linear(2): 1");
+    EXPECT_EQ(settings.mipmapMode, 1);
+}
+
 TEST(SwitchKeys, HelpListsEveryKeyInOrder) {
     const auto& lines = velkor::helpLines();
     EXPECT_STREQ(lines.front(), "--- Help ---");

@@ -17,7 +17,7 @@ from velkor_harness import build_dir  # noqa: E402
 TIMEOUT = 120
 # Every option of the launch table, in the usage as the player sees it.
 OPTIONS = ["-h, --help", "--version", "--fullscreen", "--volume 0-100", "--mute", "--gamepad-mappings FILE",
-           "--bots 0-3", "--difficulty easy|normal|hard", "--quality low|medium|high|ultra",
+           "--bots 0-3", "--difficulty easy|normal|hard", "--quality low|medium|high|ultra|auto",
            "--render-scale 0.25-1.0", "--target-fps N", "--record FILE", "--record-seconds N", "--save-settings"]
 ARGUMENT_TABLE = ["<width> <height>             a match in a window of that size",
                   "<width> <height> <anything>  the demo in a window of that size"]

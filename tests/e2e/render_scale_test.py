@@ -1,8 +1,9 @@
 """The render scale in the real game under Xvfb: a quality level draws the scene below the
 window's size and scales it up (the picture loses detail, the overlay keeps its sharp edges),
 --target-fps steps the scale down on this slow machine and prints every step (and, once, that the
-rate is out of reach at the smallest scale), the F-keys still work on top of a level, and split
-screen and a window resize work at a reduced scale."""
+rate is out of reach at the smallest scale), the F-keys still work on top of a level, split
+screen and a window resize work at a reduced scale, and the default level says what it chose
+for the software rasteriser."""
 
 import os
 import re
@@ -135,6 +136,21 @@ class RenderScale(unittest.TestCase):
             game.wait_for_line(exactly("SSAO: 1"), LINE_TIMEOUT)
             occluded = quadrants(self.shot(game, "low_ssao"), WIDTH, HEIGHT, self.path("low_ssao"))
             self.assertGreater(spread(occluded[0]), 0.02)
+            self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
+
+    def test_the_default_follows_a_frame_rate_on_the_software_rasteriser(self):
+        # Started as a player would, with no level asked for, on this machine's Mesa llvmpipe.
+        with Game(args=[str(WIDTH), str(HEIGHT)], quality=None) as game:
+            game.wait_for_line(r"^Quality: auto, render scale 0\.40 \(128x96 per view\): llvmpipe .* draws on the "
+                               r"processor, so every effect is on with the faster passes and the scale follows the "
+                               r"frame rate; --quality ultra draws the full picture$", STARTUP_TIMEOUT)
+            game.wait_for_line(exactly("Target 25 fps: render scale adapts from 0.25 to 1"), STARTUP_TIMEOUT)
+            game.window(STARTUP_TIMEOUT)
+            # Every effect is on: each key switches its effect off.
+            for key, line in (("F6", "Shadows: 0"), ("F7", "NormalMapping: 0"), ("F9", "SSAO: 0"), ("F11", "Bloom: 0"),
+                              ("F12", "Depth of Field: 0")):
+                game.key(key)
+                game.wait_for_line(exactly(line), LINE_TIMEOUT)
             self.assertEqual(game.press_escape_until_exit(STARTUP_TIMEOUT), 0, game.output())
 
 

@@ -24,7 +24,8 @@ class SettingsFile(unittest.TestCase):
         self.path = os.path.join(self.config, "velkor", "settings.ini")
 
     def game(self, args):
-        return Game(args=args + SIZE, env={"XDG_CONFIG_HOME": self.config})
+        # The level comes from the command line or the file, as a player's would.
+        return Game(args=args + SIZE, env={"XDG_CONFIG_HOME": self.config}, quality=None)
 
     def settings_lines(self, game):
         return [line for line in game.stderr_lines() + game.stdout_lines() if self.path in line]

@@ -122,10 +122,14 @@ class Game:
     process is killed on leaving the block if it still runs, and the temporary files go."""
 
     def __init__(self, args=(), pads=None, capture_sound=False, binary=None, window_name="^Velkor$",
-                 env=None, cwd=None):
-        self.args = list(args)
+                 env=None, cwd=None, quality="ultra"):
         # The game sees itself started as "./velkor" from its folder, as a player would.
         self.binary = binary or "./velkor"
+        # The game is played at `quality` (the full picture the tests' pictures are judged by)
+        # unless the arguments name a level; None leaves the game its own default (auto).
+        asked = any(arg == "--quality" or arg.startswith("--quality=") for arg in args)
+        game = os.path.basename(self.binary) == "velkor"
+        self.args = (["--quality", quality] if quality and game and not asked else []) + list(args)
         self.cwd = cwd or build_dir()
         self.window_name = window_name
         self.capture_sound = capture_sound

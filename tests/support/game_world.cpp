@@ -1,6 +1,7 @@
 #include "tests/support/game_world.h"
 
 #include "app/match.h"
+#include "app/start_settings.h"
 #include "app/world_setup.h"
 #include "core/game_state.h"
 #include "game/item.h"
@@ -19,6 +20,9 @@ GameWorld::GameWorld(WorldOptions options) {
     updateViewportSize();
     context_ = std::make_unique<GlContext>(options.windowWidth, options.windowHeight);
     soundEngine = &sound_;
+    // The switches a match starts with, and the faster passes the tests' image sizes are
+    // written for.
+    renderSettings = startSettings(QualityLevel::High, {}).render;
     setupScene();
 }
 
