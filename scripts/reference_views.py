@@ -37,9 +37,9 @@ CONFIGURATIONS = [["--players", "1"], ["--players", "4"], ["--demo"]]
 VIEWS = ["all", "shadows_off", "normal_mapping_off", "ssao_off", "bloom_off", "depth_of_field_off"]
 
 # The quality level the views are drawn at, and the lowest similarity to bench/reference/ each
-# level is held to.
+# level is held to: ultra draws every pass the full way and scores 0.992-0.998.
 LEVEL = "ultra"
-SSIM_MIN = {"ultra": 0.98}
+SSIM_MIN = {"ultra": 0.99}
 
 # How far a view may stray from the stored full-colour set: none. Two renders of the same build
 # are identical to the byte, also with one, two or four rasteriser threads (LP_NUM_THREADS).

@@ -9,7 +9,7 @@
 #   --update           write the views into bench/reference/ instead of comparing (do this only
 #                      from a commit whose picture is the one later changes are judged by)
 #   VELKOR_BUILD_DIR   build folder (default build/); the views land in its reference_views/
-#   VELKOR_SSIM_MIN    lowest similarity accepted (default: the level's, 0.98 for ultra)
+#   VELKOR_SSIM_MIN    lowest similarity accepted (default: the level's, 0.99 for ultra)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELKOR_BUILD_DIR:-$root/build}"
