@@ -13,6 +13,7 @@
 #include "render/radar_overlay.h"
 #include "render/render_resources.h"
 #include "render/shader_program.h"
+#include "render/text_overlay.h"
 #include "render/ui_object.h"
 #include "scene/camera.h"
 #include "tests/support/game_world.h"
@@ -70,8 +71,10 @@ void expectOverlayOfNewMatch(const velkor::PlayerState& player) {
     EXPECT_TRUE(player.loserSign->hidden);
     EXPECT_TRUE(player.pausedSign->hidden);
     EXPECT_EQ(player.pausedSign->parent, player.camera);
-    // Crosshair, eleven digits, three signs and the radar below the camera.
-    EXPECT_EQ(player.camera->children.size(), 16u);
+    // Crosshair, eleven digits, three signs, the region's text and the radar below the camera.
+    EXPECT_EQ(player.camera->children.size(), 17u);
+    ASSERT_NE(player.textOverlay, nullptr);
+    EXPECT_EQ(player.textOverlay->parent, player.camera);
     const velkor::scene::RadarOverlay* radar = radarOf(player);
     ASSERT_NE(radar, nullptr);
     EXPECT_EQ(radar->cameraSlot, &player.camera);
