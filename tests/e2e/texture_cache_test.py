@@ -22,6 +22,16 @@ TINY_WINDOW = ["160", "120"]
 # The sky above the horizon, left of the score: the same on every start, whatever the world's
 # random choices (the tank's kind, the items) are.
 SKY = (0, 0, 120, 18)
+# Game time by which the tank has dropped onto its spawn point and the camera looks over it (in
+# the first frames a small window draws faster than a tick, and the camera still sees the
+# underside of the tank, coloured by its random kind).
+FIRST_TICKS = 2.0
+FRAME_TIME = re.compile(r"^frametime: ([0-9.]+)ms")
+
+
+def played_seconds(game):
+    """The frame times printed so far, added up, in seconds."""
+    return sum(float(match.group(1)) for match in map(FRAME_TIME.match, game.stdout_lines()) if match) / 1000.0
 
 
 def entries_in(folder):
@@ -40,11 +50,12 @@ class TextureCache(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.cache_home, True)
 
     def start(self, name):
-        """Starts the game with the test's cache, takes a picture of its first whole frame and
-        ends it; the picture and the lines on the error stream."""
+        """Starts the game with the test's cache, takes a picture once the camera looks over the
+        tank and ends it; the picture and the lines on the error stream."""
         with Game(args=TINY_WINDOW, env={"XDG_CACHE_HOME": self.cache_home}) as game:
             show_frame_times(game, TIMEOUT)
-            wait_frames(game, 1, TIMEOUT)
+            while played_seconds(game) < FIRST_TICKS:
+                wait_frames(game, 1, TIMEOUT)
             shot = game.screenshot(os.path.join(self.shots, name + ".png"))
             self.assertEqual(game.press_escape_until_exit(TIMEOUT), 0, game.output())
         return shot, game.stderr_lines()
