@@ -3,12 +3,16 @@
 the software renderer is."""
 
 import os
+import re
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 
 from velkor_harness import HarnessError  # noqa: E402
+
+
+FRAME_TIME = re.compile(r"^frametime: ([0-9.]+)ms")
 
 
 def frames_drawn(game):
@@ -42,4 +46,16 @@ def play_for(game, seconds, timeout, frames=3):
     deadline = time.monotonic() + seconds
     wait_frames(game, frames, timeout)
     while time.monotonic() < deadline:
+        wait_frames(game, 1, timeout)
+
+
+def seconds_played(game):
+    """The frame times printed so far, added up, in seconds (frames drawn before the frame time
+    was switched on are not counted, so at least this much game time has passed)."""
+    return sum(float(match.group(1)) for match in map(FRAME_TIME.match, game.stdout_lines()) if match) / 1000.0
+
+
+def wait_game_seconds(game, seconds, timeout):
+    """Waits for frames until the printed frame times add up to `seconds`."""
+    while seconds_played(game) < seconds:
         wait_frames(game, 1, timeout)

@@ -4,13 +4,12 @@ idle scene: spinning items, the engine's shake), pressing again prints the old s
 brings the picture back, and the counter switch prints the culled meshes every frame."""
 
 import os
-import re
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from frame_counting import wait_frames  # noqa: E402
+from frame_counting import wait_frames, wait_game_seconds  # noqa: E402
 from play_support import LINE_TIMEOUT, STARTUP_TIMEOUT, changed_pixels, exactly, shots_folder  # noqa: E402
 from velkor_harness import Game  # noqa: E402
 
@@ -37,7 +36,6 @@ SETTLED = 2000
 SETTLE_TRIES = 20
 # The lone player's hint has faded after this much of the match (it shows for six seconds).
 HINT_SECONDS = 6.5
-FRAME_TIME = re.compile(r"^frametime: ([0-9.]+)ms")
 
 
 
@@ -57,15 +55,6 @@ class RenderSwitches(unittest.TestCase):
         game.wait_for_line(exactly(line), LINE_TIMEOUT)
         self.assertIn(line, game.stdout_lines()[printed:], game.output())
 
-    def wait_game_seconds(self, game, seconds):
-        """Waits until the frame times printed so far add up to `seconds` (the frames before the
-        frame time was switched on are not counted, so at least that much game time passes)."""
-        def played():
-            return sum(float(match.group(1)) for match in map(FRAME_TIME.match, game.stdout_lines())
-                       if match) / 1000.0
-        while played() < seconds:
-            wait_frames(game, 1, LINE_TIMEOUT)
-
     def test_every_switch_prints_its_line_and_changes_the_picture(self):
         with Game(args=[str(WIDTH), str(HEIGHT)]) as game:
             game.wait_for_line(exactly("Game starting with 1 Players"), STARTUP_TIMEOUT)
@@ -74,7 +63,7 @@ class RenderSwitches(unittest.TestCase):
             self.press(game, "F2", "Display Frame Time: 1")
             # The lone player's hint fades over the first seconds of the match: let it go, or
             # its fading counts as what a switch changed or failed to bring back.
-            self.wait_game_seconds(game, HINT_SECONDS)
+            wait_game_seconds(game, HINT_SECONDS, LINE_TIMEOUT)
             # Let the tank settle on its wheels: the physics follows the clock, so how many frames
             # that takes depends on the machine's speed. Settled, a few hundred pixels change
             # between frames (the spinning items, the engine's shake).

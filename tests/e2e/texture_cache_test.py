@@ -13,7 +13,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from frame_counting import show_frame_times, wait_frames  # noqa: E402
+from frame_counting import show_frame_times, wait_game_seconds  # noqa: E402
 from play_support import crop, difference, shots_folder  # noqa: E402
 from velkor_harness import Game  # noqa: E402
 
@@ -26,12 +26,6 @@ SKY = (0, 0, 120, 18)
 # the first frames a small window draws faster than a tick, and the camera still sees the
 # underside of the tank, coloured by its random kind).
 FIRST_TICKS = 2.0
-FRAME_TIME = re.compile(r"^frametime: ([0-9.]+)ms")
-
-
-def played_seconds(game):
-    """The frame times printed so far, added up, in seconds."""
-    return sum(float(match.group(1)) for match in map(FRAME_TIME.match, game.stdout_lines()) if match) / 1000.0
 
 
 def entries_in(folder):
@@ -54,8 +48,7 @@ class TextureCache(unittest.TestCase):
         tank and ends it; the picture and the lines on the error stream."""
         with Game(args=TINY_WINDOW, env={"XDG_CACHE_HOME": self.cache_home}) as game:
             show_frame_times(game, TIMEOUT)
-            while played_seconds(game) < FIRST_TICKS:
-                wait_frames(game, 1, TIMEOUT)
+            wait_game_seconds(game, FIRST_TICKS, TIMEOUT)
             shot = game.screenshot(os.path.join(self.shots, name + ".png"))
             self.assertEqual(game.press_escape_until_exit(TIMEOUT), 0, game.output())
         return shot, game.stderr_lines()
